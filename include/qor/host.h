@@ -1,0 +1,115 @@
+/*
+ * QOR host services for Linux.
+ *
+ * The engine writes its frames into device contexts and posts its notifications
+ * to windows that the host owns. On Linux these are the library's own objects,
+ * reached through the handles below: a host creates them here, passes their
+ * handles to the engine (FILMPROP_TARGET_DC, QORSETTING_NOTIFY_WINDOW, BitBltMask)
+ * as intptr_t values, and reads the results back here.
+ *
+ * The clock that times the frames can be switched to a manual clock that only
+ * moves when the host advances it; the frame cycle then runs in lock-step with
+ * it, which makes rendering frame-exact and tests deterministic.
+ *
+ * Every function here is thread-safe. Handles are never reused: a handle that
+ * was deleted, or one that was never created, is refused rather than followed.
+ */
+#ifndef QOR_HOST_H
+#define QOR_HOST_H
+
+#include <stdint.h>
+
+#include "qor/qor.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* A handle of a device context or a window; 0 is none. */
+typedef intptr_t QorHandle;
+
+/* ---- Device contexts ---------------------------------------------------- */
+
+/* The picture selected into a device context: 24-bit pixels, rows top-down,
+   3 bytes per pixel in the order blue, green, red, `stride` bytes per row. */
+typedef struct QorPixels {
+    uint8_t* bits;
+    int32_t width;
+    int32_t height;
+    int32_t stride;
+} QorPixels;
+
+/* A memory device context holding a zero-filled 24-bit picture of the given
+   size (rows padded to 4 bytes). Returns 0 when the size is not positive or
+   the memory cannot be had. */
+QOR_API QorHandle QorCreateMemoryDc(int32_t width, int32_t height) QOR_NOEXCEPT;
+
+/* A device context over the host's own 24-bit pixel memory (same layout as
+   QorPixels). The memory must stay valid until the context is deleted.
+   Returns 0 when an argument is unusable (null bits, size not positive,
+   stride below width * 3). */
+QOR_API QorHandle QorWrapPixelsDc(void* bits, int32_t width, int32_t height, int32_t stride) QOR_NOEXCEPT;
+
+/* Describes the picture selected into `dc`. Returns 0, or -1 for an unknown
+   handle or a context without a picture. */
+QOR_API int32_t QorGetDcPixels(QorHandle dc, QorPixels* out) QOR_NOEXCEPT;
+
+/* Deletes a context made by one of the two functions above, with its picture
+   (never the host's own memory). Returns 0, or -1 for an unknown handle. */
+QOR_API int32_t QorDeleteDc(QorHandle dc) QOR_NOEXCEPT;
+
+/* ---- Notification windows ----------------------------------------------- */
+
+/* One posted message: the message number set with QORSETTING_NOTIFY_MESSAGE,
+   and the two parameters. For the engine's own notifications the event code
+   is in the high 16 bits of wParam and the subject in the low 16 bits. */
+typedef struct QorMessage {
+    uint32_t message;
+    uint32_t wParam;
+    int32_t lParam;
+} QorMessage;
+
+/* A window that receives notifications: a thread-safe first-in, first-out
+   queue. Posting to it never blocks. Returns 0 when it cannot be made. */
+QOR_API QorHandle QorCreateWindow(void) QOR_NOEXCEPT;
+
+/* Takes the oldest message. Returns 1 when one was taken, 0 when the queue is
+   empty, -1 for an unknown handle or a null `out`. */
+QOR_API int32_t QorTakeMessage(QorHandle window, QorMessage* out) QOR_NOEXCEPT;
+
+/* As QorTakeMessage, but waits up to `timeoutMs` real milliseconds for a
+   message to arrive. */
+QOR_API int32_t QorWaitMessage(QorHandle window, QorMessage* out, uint32_t timeoutMs) QOR_NOEXCEPT;
+
+/* Deletes a window and the messages it still holds. Later posts to it are
+   dropped. Returns 0, or -1 for an unknown handle. */
+QOR_API int32_t QorDestroyWindow(QorHandle window) QOR_NOEXCEPT;
+
+/* ---- Clock --------------------------------------------------------------- */
+
+/* Switches the engine's millisecond clock between real time (0) and a manual
+   clock (non-zero) that starts at 0 and moves only by QorAdvanceClock.
+   Only while the engine is stopped: returns -1 while it runs, else 0. */
+QOR_API int32_t QorUseManualClock(int32_t manual) QOR_NOEXCEPT;
+
+/* The engine clock's current time in milliseconds; it wraps modulo 2^32. */
+QOR_API uint32_t QorClockNow(void) QOR_NOEXCEPT;
+
+/* Moves the manual clock forward by `ms` and returns once the engine's worker
+   has done all the work that became due and waits for the clock again, so
+   that after advancing by one frame interval exactly one frame has been
+   produced. QorAdvanceClock(0) only waits for the worker to settle.
+   Returns -1 when the manual clock is not in use, else 0. */
+QOR_API int32_t QorAdvanceClock(uint32_t ms) QOR_NOEXCEPT;
+
+/* ---- Diagnostics --------------------------------------------------------- */
+
+/* The engine's last error code (QORERR_...): the code stored by the most
+   recent failure since the last InitializeQOR. Successful calls leave it. */
+QOR_API int32_t QorLastError(void) QOR_NOEXCEPT;
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* QOR_HOST_H */

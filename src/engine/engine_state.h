@@ -1,0 +1,52 @@
+#pragma once
+// The one global record of engine state, reached by the exports and handlers.
+#include <atomic>
+#include <cstdint>
+
+#include "film/rect.h"
+#include "platform/handle.h"
+
+struct Film;
+
+namespace qor {
+
+struct Action;
+
+struct EngineState {
+    std::atomic<bool> running{false};
+    std::atomic<int32_t> lastError{0};
+
+    // Settings: keep their values across starts and stops.
+    int32_t maxFilms = 100;
+    int32_t maxDisplays = 1;
+    int32_t reservedSetting = 1000;
+    int32_t maxActions = 100;
+    std::atomic<int32_t> fps{30};
+    std::atomic<int32_t> frameInterval{33};
+    std::atomic<platform::Handle> notifyWindow{platform::kNoHandle};
+    std::atomic<int32_t> notifyMessage{0};
+
+    std::atomic<int32_t> autoRedraw{0};
+    int32_t markupImageFilm = 0;
+    std::atomic<int32_t> frameState{0};
+    std::atomic<int32_t> workerCount{0};
+    int32_t filmCount = 0;
+    int32_t displayCount = 0;
+
+    Film** filmTable = nullptr;  // maxFilms slots
+
+    // DisplayTable, one column per array, maxDisplays rows.
+    Film** displayFilm = nullptr;
+    platform::Handle* targetDC = nullptr;
+    Rect* highlightRect = nullptr;
+    int32_t* presentPending = nullptr;
+
+    Action* actionTable = nullptr;  // maxActions records
+};
+
+EngineState& Engine();
+
+// Stores a QORERR_ code; nothing but InitializeQOR clears it.
+void SetLastError(int32_t code);
+
+}  // namespace qor

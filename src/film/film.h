@@ -1,0 +1,82 @@
+#pragma once
+// The Film: the engine's display object. A rectangle in its parent's
+// coordinates with its own planes, placed in a tree whose roots are displays.
+// Per-Film behaviour lives in plain function-pointer fields that freezing,
+// transitions and composition replace at run time.
+#include <cstdint>
+
+#include "film/rect.h"
+#include "film/region.h"
+#include "render/film_image.h"
+#include "text/text_state.h"
+
+struct Film;
+
+namespace qor {
+
+using DrawFunc = int32_t (*)(Film* film);
+using DetachFunc = void (*)(Film* film);
+using ComposeBeginFunc = void (*)(Film* target, Film* source);
+using ComposeResetFunc = int32_t (*)();
+using ComposeRectFunc = void (*)();
+
+struct ColorAdjust {
+    int32_t brightness;  // 256 = unchanged
+    int32_t saturation;  // 256 = unchanged
+};
+
+}  // namespace qor
+
+struct Film {
+    int32_t inUse;
+    int32_t id;
+    int32_t displaySlot;
+    int32_t effectActive;
+    qor::DrawFunc drawFunc;
+    qor::DetachFunc effectDetachFunc;
+    qor::ComposeBeginFunc composeBeginFunc;
+    qor::ComposeResetFunc composeResetFunc;
+    qor::ComposeRectFunc composeRectFunc;
+    uint32_t type;
+    Film* parent;
+    Film* nextSibling;
+    Film* firstChild;
+    int32_t childCount;
+    int32_t updatesEnabled;
+    int32_t needsRedraw;
+    int32_t childrenNeedRedraw;
+    qor::Rect clipRect;
+    qor::Rect updateRect;
+    qor::Rect rect;
+    qor::RegionList dirtyRegion;
+    int32_t opacity;
+    int32_t effectLevel;
+    qor::FilmImage image;
+    qor::ColorAdjust colorAdjust;
+    qor::TextState text;
+    int32_t effectParam1;
+    int32_t effectParam2;
+    int32_t effectParam3;
+};
+
+namespace qor {
+
+inline int32_t FilmWidth(const Film& film) { return film.rect.right - film.rect.left; }
+inline int32_t FilmHeight(const Film& film) { return film.rect.bottom - film.rect.top; }
+
+// The live Film with this id, or null with QORERR_FILM_RANGE / QORERR_FILM_INVALID stored.
+Film* FindFilm(int32_t id);
+
+// Claims the lowest free slot for a new Film of this type word (the work of
+// the AddFilm export, which holds the drain lock around it). Id or -1.
+int32_t CreateFilm(uint32_t type);
+
+// Removal handlers of CMD_REMOVE_FILM and CMD_REMOVE_FILM_CHILDREN.
+int32_t ApplyRemoveFilm(int32_t filmId);
+int32_t ApplyRemoveFilmChildren(int32_t filmId);
+
+// Destroys and frees a Film without consulting the tree, the display rows or
+// the Actions: shut-down does this for every Film left in the table.
+void DeleteFilm(Film* film);
+
+}  // namespace qor

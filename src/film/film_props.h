@@ -1,0 +1,23 @@
+#pragma once
+// Film properties: the set handler applied by drains and Action steps, the
+// get handler called directly, and the value layout of every id, which the
+// SetFilmProp and GetFilmProp exports use to read and write the host's value.
+#include <cstdint>
+
+#include "engine/prop_value.h"
+
+namespace qor {
+
+enum class PropLayout {
+    kSingle,   // one int32 (Film-id properties too)
+    kPair,     // two int32 (packed rectangles too)
+    kString,   // a zero-terminated string
+    kAddress,  // an intptr_t: a handle or an address
+};
+
+PropLayout FilmPropLayout(int32_t propId);
+
+int32_t SetFilmPropHandler(int32_t propId, int32_t filmId, PropValue& v);
+int32_t GetFilmPropHandler(int32_t propId, int32_t filmId, PropValue& v);
+
+}  // namespace qor

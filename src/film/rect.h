@@ -1,0 +1,25 @@
+#pragma once
+// Rectangles: left, top, right, bottom with right and bottom exclusive, in
+// the layout hosts use. Empty when the width or the height is 0 or less.
+#include <cstdint>
+
+namespace qor {
+
+struct Rect {
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+};
+
+inline bool RectIsEmpty(const Rect& r) { return r.right - r.left <= 0 || r.bottom - r.top <= 0; }
+
+// dst becomes dst intersected with src; 0 when the result is non-empty, else -1.
+int32_t RectIntersect(Rect& dst, const Rect& src);
+// dst becomes the bounding box of both, empty or not; 0 / -1 as above.
+int32_t RectUnion(Rect& dst, const Rect& src);
+// How a new rectangle n meets an existing one e: 16 disjoint, else the sum of
+// 1, 2, 4, 8 for n's left, right, top, bottom edge lying within e.
+int32_t RectClassify(const Rect& n, const Rect& e);
+
+}  // namespace qor

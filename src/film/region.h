@@ -1,0 +1,26 @@
+#pragma once
+// A Film's dirty region: pairwise disjoint, non-empty rectangles in the
+// owner's local coordinates, clipped to the owner's area when added.
+#include <cstdint>
+
+#include "film/rect.h"
+
+namespace qor {
+
+struct RegionList {
+    int32_t count;
+    Rect* rects;  // owned; null until the first insertion
+};
+
+void RegionInit(RegionList& list);
+void RegionDestroy(RegionList& list);
+int32_t RegionCount(const RegionList& list);
+// out = rectangle i, or all zero when i is out of range.
+void RegionGetRect(const RegionList& list, int32_t i, Rect& out);
+void RegionClear(RegionList& list);
+// Adds rect clipped to (0, 0, bounds width, bounds height); always 0.
+int32_t RegionAdd(RegionList& list, const Rect& rect, const Rect& bounds);
+// Adds every rectangle of src shifted by (offset.left, offset.top); always 0.
+int32_t RegionAddList(RegionList& dst, const RegionList& src, const Rect& offset, const Rect& bounds);
+
+}  // namespace qor
