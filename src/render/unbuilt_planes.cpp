@@ -6,9 +6,8 @@
 #include "render/pixel_buffer.h"
 #include "render/surface.h"
 #include "platform/gdi.h"
-#include "render/compose.h"
-
 #pragma GCC diagnostic ignored "-Wunused-parameter"
+
 
 int32_t qor::RectIntersect(Rect& dst, const Rect& src) { return -1; }
 int32_t qor::RectUnion(Rect& dst, const Rect& src) { return -1; }
@@ -49,7 +48,3 @@ bool qor::platform::BitBlt(Handle dst, int32_t x, int32_t y, int32_t width, int3
 bool qor::platform::GetSelectedBitmap(Handle dc, BitmapInfo* out) { return false; }
 qor::platform::Handle qor::platform::RegisterFont(void* font, void (*destroy)(void*)) { return {}; }
 void* qor::platform::SelectedFont(Handle dc) { return {}; }
-int32_t qor::NormalRedraw(Film* film) { return -1; }
-int32_t qor::ResetCompose() { return -1; }
-void qor::PrepareCompose(Film* parent, Film* child) {}
-void qor::BlendCompose() {}
