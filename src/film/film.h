@@ -79,4 +79,9 @@ int32_t ApplyRemoveFilmChildren(int32_t filmId);
 // the Actions: shut-down does this for every Film left in the table.
 void DeleteFilm(Film* film);
 
+// Gives a zeroed record the values of a new Film (not yet live: inUse 0,
+// id -1), and tears one down again, leaving the record to its owner to free.
+void ConstructFilm(Film* film);
+void DestroyFilm(Film* film);
+
 }  // namespace qor

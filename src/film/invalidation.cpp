@@ -1,0 +1,54 @@
+#include "film/invalidation.h"
+
+#include "engine/engine_state.h"
+#include "film/rect.h"
+#include "film/region.h"
+#include "qor/qor.h"
+
+namespace qor {
+
+void MarkDirty(Film* film) {
+    if (film == nullptr) return;
+    film->needsRedraw = 1;
+    if (film->parent != nullptr) MarkAncestors(film->parent);
+}
+
+void MarkAncestors(Film* film) {
+    for (Film* f = film; f != nullptr; f = f->parent) {
+        if (f->updatesEnabled == 0) return;
+        f->needsRedraw = 1;
+        f->childrenNeedRedraw = 1;
+        if (f->parent == nullptr) Engine().frameState.store(2);
+    }
+}
+
+void InvalidateInParent(Film* film) {
+    if (film == nullptr || film->parent == nullptr) return;
+    ComputeUpdateRect(film);
+    RegionAdd(film->parent->dirtyRegion, film->updateRect, film->parent->rect);
+}
+
+int32_t ComputeUpdateRect(Film* film) {
+    if ((film->type & FILMTYPE_ALPHA) == 0) {
+        film->updateRect = film->rect;
+        return 0;
+    }
+    const FilmImage& image = film->image;
+    film->updateRect = image.imageRect;
+    // Image coordinates to film-local (minus the origin), then to the parent's.
+    ShiftRect(film->updateRect, WrapSub(film->rect.left, image.originX), WrapSub(film->rect.top, image.originY));
+    return RectIntersect(film->updateRect, film->rect);
+}
+
+void ResetUpdateRect(const Film* film, Rect& out) {
+    out = {film->rect.right, film->rect.bottom, film->rect.left, film->rect.top};
+}
+
+int32_t SkipRedraw(Film* film) {
+    film->needsRedraw = 0;
+    film->childrenNeedRedraw = 0;
+    RegionClear(film->dirtyRegion);
+    return -1;
+}
+
+}  // namespace qor
