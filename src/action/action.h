@@ -34,12 +34,31 @@ struct Action {
     int32_t stepElapsed;
 };
 
+// Scripts grow and shrink in chunks of this many words.
+constexpr int32_t kScriptChunk = 10;
+
+// Most step routines one Action runs in one progress call. A script cycle
+// that takes no time (a JUMP back, WAIT 0 in a loop, a pass without LOOP or
+// END while ending) then waits for the next progress instead of holding the
+// drain forever.
+constexpr int32_t kStepBudget = 4096;
+
 // Table slots: constructed free at start, destroyed at stop.
 void ConstructActionSlot(Action& action);
 void DestroyActionSlot(Action& action);
 
 // The work of the AddAction export (which holds the drain lock): id or -1.
 int32_t CreateAction();
+
+// The Action in use with this id, or null with QORERR_ACTION_RANGE or
+// QORERR_ACTION_INVALID stored.
+Action* FindAction(int32_t id);
+
+// Script storage. Appending grows the array by kScriptChunk when it is full
+// (0, or -1 when the memory cannot be had: nothing changes); clearing empties
+// it and gives back all but one chunk.
+int32_t AppendScriptWord(Action& action, int32_t word);
+void ClearScript(Action& action);
 
 // Handlers of CMD_SET_ACT_PROP, CMD_CALL_ACT_METHOD, CMD_REMOVE_ACTION, CMD_PROGRESS.
 int32_t ApplySetActProp(int32_t propId, int32_t actionId, PropValue& v);
@@ -50,5 +69,16 @@ int32_t GetActPropHandler(int32_t propId, int32_t actionId, PropValue& v);
 
 // Applies an Action method, with no value, to every Action aimed at the Film.
 void CallActMethodForFilm(int32_t filmId, int32_t methodId);
+
+// Advances one Action by the elapsed time of a progress call: nothing unless
+// it is bound, playing or ending and its target still exists.
+void StepAction(Action& action, int32_t elapsed);
+
+// The step loop of StepAction, without its checks: runs step routines while
+// time is left, the Action is not stopped and the budget lasts.
+void RunSteps(Action& action, int32_t t);
+
+// The interpreter: reads the instruction at `position` and installs its routine.
+int32_t InterpretNext(Action& action, int32_t t);
 
 }  // namespace qor
