@@ -43,6 +43,15 @@ int32_t AppendCommand(int32_t kind, int32_t id, int32_t target, const PropValue&
 // autoRedraw is 0. 0 once queued, -1 when it could not be queued.
 int32_t QueueFromHost(int32_t kind, int32_t id, int32_t target, const PropValue& args);
 
+// Hands one Command to the handler of its kind (ExeQueue's dispatch); an
+// unknown kind is dropped with a trace.
+void DispatchCommand(Command& command);
+
+// Sees every Command just before it is dispatched, on the draining thread;
+// a diagnostic hook for tests of ordering and frame timing. Null: none.
+using CommandObserver = void (*)(const Command& command);
+void SetCommandObserver(CommandObserver observer);
+
 // Held by the immediate exports (AddFilm, AddAction, the getters, Blt's size
 // read) so that they never run in the middle of a drain on another thread.
 std::unique_lock<std::recursive_mutex> HoldDrainLock();

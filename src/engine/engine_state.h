@@ -28,6 +28,8 @@ struct EngineState {
 
     std::atomic<int32_t> autoRedraw{0};
     int32_t markupImageFilm = 0;
+    // Bit 2: a change reached a root and awaits the redraw pass. Bit 1: a
+    // display was redrawn and awaits presentation. WaitBlt waits for 0.
     std::atomic<int32_t> frameState{0};
     std::atomic<int32_t> workerCount{0};
     int32_t filmCount = 0;
@@ -45,6 +47,13 @@ struct EngineState {
 };
 
 EngineState& Engine();
+
+// The first test of the common frame of the exports.
+inline bool EngineRunning() { return Engine().running.load(); }
+
+// Largest size of each table a start will allocate; larger (or negative)
+// sizing settings make the start fail instead of exhausting memory.
+constexpr int32_t kMaxTableEntries = 1 << 20;
 
 // Stores a QORERR_ code; nothing but InitializeQOR clears it.
 void SetLastError(int32_t code);

@@ -1,0 +1,137 @@
+#include "platform/clock.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace qor::platform {
+
+namespace {
+
+// A thread blocked in a manual sleep; lives on that thread's stack.
+struct Sleeper {
+    uint64_t deadline;
+    bool participant;
+    Sleeper* next;
+};
+
+struct ManualClock {
+    std::mutex mutex;
+    std::condition_variable changed;  // time moved, a sleeper came or went, a participant left
+    std::atomic<bool> inUse{false};
+    std::atomic<uint64_t> now{0};     // 64 bits inside, so deadlines never wrap
+    bool released = false;
+    int32_t participants = 0;
+    Sleeper* sleepers = nullptr;
+
+    // Every participant sleeps towards a deadline still ahead. Caller holds mutex.
+    bool Settled() const {
+        int32_t waiting = 0;
+        const uint64_t t = now.load(std::memory_order_relaxed);
+        for (const Sleeper* s = sleepers; s; s = s->next) {
+            if (s->participant && s->deadline > t) ++waiting;
+        }
+        return waiting >= participants;
+    }
+
+    void Unlink(Sleeper* sleeper) {
+        for (Sleeper** link = &sleepers; *link; link = &(*link)->next) {
+            if (*link == sleeper) {
+                *link = sleeper->next;
+                return;
+            }
+        }
+    }
+};
+
+ManualClock& Clock() {
+    static ManualClock clock;
+    return clock;
+}
+
+thread_local bool tParticipant = false;
+
+}  // namespace
+
+uint32_t TimeGetTime() {
+    ManualClock& c = Clock();
+    if (c.inUse.load(std::memory_order_acquire)) return static_cast<uint32_t>(c.now.load());
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
+void SleepRealTime(uint32_t ms) {
+    if (ms == 0) {
+        std::this_thread::yield();
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void Sleep(uint32_t ms) {
+    ManualClock& c = Clock();
+    if (ms == 0 || !c.inUse.load(std::memory_order_acquire)) {
+        SleepRealTime(ms);
+        return;
+    }
+    std::unique_lock lock(c.mutex);
+    if (!c.inUse || c.released) return;
+    Sleeper self{c.now.load() + ms, tParticipant, c.sleepers};
+    c.sleepers = &self;
+    c.changed.notify_all();
+    c.changed.wait(lock, [&] { return !c.inUse || c.released || c.now.load() >= self.deadline; });
+    c.Unlink(&self);
+}
+
+void UseManualClock(bool manual) {
+    ManualClock& c = Clock();
+    std::lock_guard lock(c.mutex);
+    c.now.store(0);
+    c.inUse.store(manual, std::memory_order_release);
+    c.changed.notify_all();
+}
+
+bool ManualClockInUse() { return Clock().inUse.load(std::memory_order_acquire); }
+
+bool AdvanceClock(uint32_t ms) {
+    ManualClock& c = Clock();
+    std::unique_lock lock(c.mutex);
+    if (!c.inUse) return false;
+    c.now.store(c.now.load() + ms);
+    c.changed.notify_all();
+    c.changed.wait(lock, [&] { return !c.inUse || c.Settled(); });
+    return true;
+}
+
+bool ClockSettled() {
+    ManualClock& c = Clock();
+    std::lock_guard lock(c.mutex);
+    return c.inUse && c.Settled();
+}
+
+void JoinClock() {
+    ManualClock& c = Clock();
+    std::lock_guard lock(c.mutex);
+    ++c.participants;
+}
+
+void BindClockParticipant() { tParticipant = true; }
+
+void LeaveClock() {
+    tParticipant = false;
+    ManualClock& c = Clock();
+    std::lock_guard lock(c.mutex);
+    if (c.participants > 0) --c.participants;
+    c.changed.notify_all();
+}
+
+void ReleaseSleepers(bool released) {
+    ManualClock& c = Clock();
+    std::lock_guard lock(c.mutex);
+    c.released = released;
+    c.changed.notify_all();
+}
+
+}  // namespace qor::platform
