@@ -1,0 +1,85 @@
+#pragma once
+// The row blenders: one row of a child's colour and alpha mixed into a row of
+// its parent, walked by pointer. Each takes the whole row and the pair's
+// weights; composition calls one per row, never one per pixel.
+//
+// Per pixel the weight is k = (source alpha * opacity) >> 8 on the 32-bit
+// product, and a byte d moves toward s as d + ((s - d) * k >> 8), arithmetic
+// shifts throughout, low 8 bits stored. Nothing is clamped, so an opacity
+// above 256 extrapolates. k = 0 leaves the pixel alone.
+#include <cstdint>
+
+namespace qor {
+
+// One row of a composition step. Colour rows hold 3 bytes a pixel (blue,
+// green, red), alpha rows 1. dstAlpha is read and written only by the
+// accumulating blender.
+struct RowSpan {
+    uint8_t* dst;
+    uint8_t* dstAlpha;
+    const uint8_t* src;
+    const uint8_t* srcAlpha;
+    int32_t opacity;
+    int32_t brightness;  // 256 = unchanged; read by the colour-adjusting blender
+    int32_t saturation;  // 256 = unchanged
+};
+
+using RowBlender = void (*)(const RowSpan& row, int32_t count);
+
+struct Bgr {
+    uint8_t b, g, r;
+};
+
+// Pixels to pass over from a pixel whose weight is 0: that pixel, then the
+// following ones while their alpha byte is 0, never the row's last pixel.
+int32_t SkipRun(const uint8_t* alpha, int32_t remaining);
+
+// x * w >> 8 on the wrapping 32-bit product, shifted arithmetically.
+inline int32_t MulShift8(int32_t x, int32_t w) {
+    return static_cast<int32_t>(static_cast<uint32_t>(x) * static_cast<uint32_t>(w)) >> 8;
+}
+
+// A pixel with brightness then saturation applied: each channel scaled by
+// brightness / 256, then moved from the grey mean by saturation / 256, each
+// step clamped to 0..255.
+inline Bgr ColourAdjust(const uint8_t* pixel, int32_t brightness, int32_t saturation) {
+    auto clamp = [](int32_t x) { return x < 0 ? 0 : x > 255 ? 255 : x; };
+    int32_t c[3] = {pixel[0], pixel[1], pixel[2]};
+    if (brightness != 256) {
+        for (int32_t& x : c) x = clamp(MulShift8(x, brightness));
+    }
+    if (saturation != 256) {
+        int32_t mean = (c[0] + c[1] + c[2]) / 3;
+        for (int32_t& x : c) x = clamp(mean + MulShift8(x - mean, saturation));
+    }
+    return {static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]), static_cast<uint8_t>(c[2])};
+}
+
+// dst = ColourAdjust of every src pixel (a colour-adjusting layer copied into
+// its parent).
+void ColourAdjustRow(uint8_t* dst, const uint8_t* src, int32_t count, int32_t brightness, int32_t saturation);
+
+// The reference blenders; the formulas in their plainest form.
+// Plain: k = 255 copies the source pixel exactly, else each byte is mixed.
+void PlainRowBlend(const RowSpan& row, int32_t count);
+// Adjusting: mixes ColourAdjust of the source; k = 256 (not 255) copies it.
+void AdjustRowBlend(const RowSpan& row, int32_t count);
+// Accumulating: onto destination alpha f = 0 the source is copied and f = k;
+// otherwise the colour is mixed and f = f + ((255 - f) * k >> 8).
+void AccumulateRowBlend(const RowSpan& row, int32_t count);
+
+struct RowBlenderSet {
+    RowBlender plain;
+    RowBlender adjust;
+    RowBlender accumulate;
+    const char* name;
+};
+
+// The reference set.
+const RowBlenderSet& ScalarRowBlenders();
+// The vector set giving the same bytes, or null when this build has none.
+const RowBlenderSet* VectorRowBlenders();
+// The set composition uses: the vector one where there is one.
+const RowBlenderSet& RowBlenders();
+
+}  // namespace qor
