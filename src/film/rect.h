@@ -12,7 +12,8 @@ struct Rect {
     int32_t bottom;
 };
 
-inline bool RectIsEmpty(const Rect& r) { return r.right - r.left <= 0 || r.bottom - r.top <= 0; }
+// Compares instead of subtracting, so extreme coordinates cannot overflow.
+inline bool RectIsEmpty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 // dst becomes dst intersected with src; 0 when the result is non-empty, else -1.
 int32_t RectIntersect(Rect& dst, const Rect& src);
