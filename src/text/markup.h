@@ -2,6 +2,8 @@
 // The text markup interpreter: one unit (a control code or a character) per step.
 #include <cstdint>
 
+struct Film;
+
 namespace qor {
 
 // Interprets the unit at the Film's read position: the pause in ms, 0, or -1
@@ -12,5 +14,29 @@ int32_t MarkupStep(int32_t filmId);
 
 // Display units in a zero-terminated markup string.
 int32_t CountDisplayUnits(const char* s);
+
+// MarkupStep on a text Film already found. A step that leaves the text
+// exhausted also sets shownCount to totalCount, so that counts taken from
+// pieces that split a unit still agree once everything is read.
+int32_t StepMarkup(Film& film);
+
+// Bytes in the unit that starts at `p`, `available` bytes being left in the
+// text; 0 when the unit is cut short (or nothing is left). Never reads
+// beyond the available bytes.
+int64_t MarkupUnitLength(const char* p, int64_t available);
+
+// True for the first bytes of units that count as display units: a
+// character, an inline picture ('M') and a new page ('N').
+bool IsDisplayUnit(unsigned char first);
+
+// Draws one character at the pen: its coverage into the alpha plane, the
+// colour into its box in the pixels; records the box in the extent and the
+// parent's dirty region while the Film has a parent. Nothing when the glyph
+// cannot be rendered. The pen does not move.
+void DrawGlyph(Film& film, int32_t code);
+
+// Copies the rectangle (left, top)-(right, bottom) of the picture Film's own
+// pixels and alpha to the pen, recording it like a glyph.
+void DrawPicture(Film& film, const Film& picture, int32_t left, int32_t top, int32_t right, int32_t bottom);
 
 }  // namespace qor

@@ -2,6 +2,7 @@
 // The text a text Film shows: its marked-up Shift-JIS bytes, the read
 // position of the markup interpreter, the pen, the style, the font built from
 // the style and the glyph cache of the hiragana.
+#include <cstddef>
 #include <cstdint>
 
 #include "film/rect.h"
@@ -22,6 +23,8 @@ struct GlyphEntry {
 };
 
 constexpr int32_t kGlyphCacheSize = 83;  // hiragana 0x829F..0x82F1
+constexpr int32_t kTextInitialCapacity = 50;
+constexpr char kDefaultFaceName[] = "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E";  // MS Gothic
 
 struct TextState {
     int32_t penX;
@@ -62,7 +65,10 @@ inline bool TextAtEnd(const TextState& text) { return text.readPos >= text.lengt
 void InitTextState(TextState& text);
 void DestroyTextState(TextState& text);
 void RebuildFont(TextState& text);
-void SetTextFace(TextState& text, const char* face);
+void SetTextFace(TextState& text, const char* face);  // a null face changes nothing
+// SetTextFace with the n bytes at `face` as the name; false, with nothing
+// changed, when the copy cannot be allocated.
+bool SetTextFaceBytes(TextState& text, const char* face, size_t n);
 void SetTextAttribute(TextState& text, int32_t kind, int32_t value);
 void AppendText(TextState& text, const char* s);
 void ClearText(TextState& text);

@@ -1,0 +1,187 @@
+#include "platform/font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_BITMAP_H
+#include FT_SIZES_H
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <new>
+
+#include "platform/font_faces.h"
+#include "platform/gdi.h"
+#include "platform/shift_jis.h"
+
+namespace qor::platform {
+namespace {
+
+constexpr int32_t kDefaultCellHeight = 16;
+
+// Coverage of one glyph as handed out: levels 0..16, rows padded to 4 bytes.
+struct GlyphImage {
+    uint32_t code = 0;
+    uint8_t* levels = nullptr;  // malloc
+    uint32_t size = 0;
+    GlyphMetrics metrics{};
+};
+
+struct Font {
+    FT_Face face;  // shared with other fonts, owned by the face table
+    FT_Size size;  // this font's scale on the face
+    TextMetrics text;
+    // The glyph rendered for the last size query: the data query that follows
+    // it, as the engine always makes one, takes it instead of rendering again.
+    GlyphImage pending;
+    bool hasPending = false;
+};
+
+void DropPending(Font& font) {
+    std::free(font.pending.levels);
+    font.pending = GlyphImage{};
+    font.hasPending = false;
+}
+
+void DestroyFont(void* object) {
+    Font* font = static_cast<Font*>(object);
+    {
+        std::lock_guard guard(FontLock());
+        FT_Done_Size(font->size);
+        DropPending(*font);
+    }
+    delete font;
+}
+
+int32_t CeilPixels(FT_Pos v) { return static_cast<int32_t>((v + 63) >> 6); }
+
+// Maps 0..maxLevel to 0..16, rounding.
+uint8_t ToLevel(unsigned v, unsigned maxLevel) {
+    return static_cast<uint8_t>((v * 16 + maxLevel / 2) / maxLevel);
+}
+
+// Renders `code` into `out` with FontLock held. False when there is no glyph.
+bool Render(Font& font, uint32_t code, GlyphImage& out) {
+    uint32_t ch = ShiftJisToUnicode(code);
+    if (ch == 0) return false;
+    FT_Face face = font.face;
+    if (FT_Activate_Size(font.size) != 0) return false;
+    FT_UInt index = FT_Get_Char_Index(face, ch);
+    if (index == 0) return false;  // the face has no such character: nothing to draw
+    // Outlines first, as the font was asked for; embedded bitmaps only for
+    // faces that have nothing else.
+    if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP) != 0 && FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) {
+        return false;
+    }
+    FT_GlyphSlot slot = face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return false;
+
+    FT_Bitmap grey;
+    FT_Bitmap_Init(&grey);
+    const FT_Bitmap* bitmap = &slot->bitmap;
+    if (bitmap->pixel_mode != FT_PIXEL_MODE_GRAY) {
+        if (FT_Bitmap_Convert(slot->library, bitmap, &grey, 1) != 0) {
+            FT_Bitmap_Done(slot->library, &grey);
+            return false;
+        }
+        bitmap = &grey;
+    }
+    out.code = code;
+    out.metrics = GlyphMetrics{bitmap->width, bitmap->rows, {slot->bitmap_left, slot->bitmap_top},
+                               static_cast<int16_t>(CeilPixels(slot->advance.x)), 0};
+    uint32_t stride = (bitmap->width + 3) & ~3u;
+    uint64_t size = uint64_t{stride} * bitmap->rows;
+    bool ok = true;
+    if (size != 0) {
+        out.levels = static_cast<uint8_t*>(std::calloc(size, 1));
+        ok = out.levels != nullptr;
+    }
+    if (ok) {
+        out.size = static_cast<uint32_t>(size);
+        unsigned maxLevel = bitmap->num_grays > 1 ? bitmap->num_grays - 1 : 1;
+        unsigned pitch = static_cast<unsigned>(bitmap->pitch < 0 ? -bitmap->pitch : bitmap->pitch);
+        for (unsigned r = 0; r < bitmap->rows; ++r) {
+            // A negative pitch stores the rows bottom-up.
+            unsigned srcRow = bitmap->pitch < 0 ? bitmap->rows - 1 - r : r;
+            const uint8_t* src = bitmap->buffer + size_t{srcRow} * pitch;
+            uint8_t* dst = out.levels + size_t{r} * stride;
+            for (unsigned c = 0; c < bitmap->width; ++c) dst[c] = ToLevel(src[c], maxLevel);
+        }
+    }
+    FT_Bitmap_Done(slot->library, &grey);
+    return ok;
+}
+
+bool IsIdentity(const Mat2* m) { return m != nullptr && std::memcmp(m, &kIdentityMatrix, sizeof(Mat2)) == 0; }
+
+}  // namespace
+
+Handle CreateFontA(int32_t height, int32_t /*width*/, int32_t /*escapement*/, int32_t /*orientation*/,
+                   int32_t weight, uint32_t italic, uint32_t /*underline*/, uint32_t /*strikeOut*/,
+                   uint32_t /*charSet*/, uint32_t /*outPrecision*/, uint32_t /*clipPrecision*/,
+                   uint32_t /*quality*/, uint32_t /*pitchAndFamily*/, const char* faceName) {
+    int64_t magnitude = height < 0 ? -int64_t{height} : height;
+    if (magnitude > kMaxFontHeight) return kNoHandle;
+    Font* font = new (std::nothrow) Font{};
+    if (font == nullptr) return kNoHandle;
+    try {
+        std::lock_guard guard(FontLock());
+        font->face = LookUpFace(faceName, weight, italic != 0);
+        if (font->face == nullptr || FT_New_Size(font->face, &font->size) != 0) {
+            delete font;
+            return kNoHandle;
+        }
+        FT_Activate_Size(font->size);
+        FT_Size_RequestRec request{};
+        request.type = height < 0 ? FT_SIZE_REQUEST_TYPE_NOMINAL : FT_SIZE_REQUEST_TYPE_CELL;
+        request.height = (height == 0 ? kDefaultCellHeight : magnitude) * 64;
+        if (FT_Request_Size(font->face, &request) != 0) {
+            FT_Done_Size(font->size);
+            delete font;
+            return kNoHandle;
+        }
+        const FT_Size_Metrics& m = font->size->metrics;
+        font->text.tmAscent = CeilPixels(m.ascender);
+        font->text.tmDescent = CeilPixels(-m.descender);
+        font->text.tmHeight = font->text.tmAscent + font->text.tmDescent;
+    } catch (...) {  // the face tables could not grow
+        delete font;
+        return kNoHandle;
+    }
+    return RegisterFont(font, DestroyFont);  // outside the lock: a refusal destroys the font
+}
+
+bool GetTextMetricsA(Handle dc, TextMetrics* out) {
+    Font* font = static_cast<Font*>(SelectedFont(dc));
+    if (font == nullptr || out == nullptr) return false;
+    *out = font->text;
+    return true;
+}
+
+uint32_t GetGlyphOutlineA(Handle dc, uint32_t code, uint32_t format, GlyphMetrics* metrics,
+                          uint32_t bufferSize, void* buffer, const Mat2* matrix) {
+    Font* font = static_cast<Font*>(SelectedFont(dc));
+    if (font == nullptr || format != GGO_GRAY4_BITMAP || metrics == nullptr || !IsIdentity(matrix)) {
+        return GDI_ERROR;
+    }
+    std::lock_guard guard(FontLock());
+    bool query = buffer == nullptr || bufferSize == 0;
+    if (!font->hasPending || font->pending.code != code) {
+        DropPending(*font);
+        if (!Render(*font, code, font->pending)) {
+            DropPending(*font);
+            return GDI_ERROR;
+        }
+        font->hasPending = true;
+    }
+    GlyphImage& glyph = font->pending;
+    *metrics = glyph.metrics;
+    uint32_t size = glyph.size;
+    if (query) return size;
+    if (bufferSize < size) return GDI_ERROR;
+    if (size != 0) std::memcpy(buffer, glyph.levels, size);
+    DropPending(*font);
+    return size;
+}
+
+}  // namespace qor::platform

@@ -1,0 +1,24 @@
+#pragma once
+// The one FreeType library of the process and the faces opened on it, found
+// through fontconfig. Faces stay open until the process ends: fonts are made
+// and dropped often (every style change), opening a face is not cheap, and
+// only a handful of faces is ever used.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdint>
+#include <mutex>
+
+namespace qor::platform {
+
+// Guards every FreeType call and the face table: a face and its sizes must
+// not be used by two threads at once.
+std::mutex& FontLock();
+
+// The face to use for a Shift-JIS family name, with FontLock held. The named
+// family when it is installed and covers Japanese; else IPAGothic; else any
+// Japanese face; else whatever fontconfig offers for the name. Null when no
+// face at all can be opened. A weight of 0 leaves the weight to the match.
+FT_Face LookUpFace(const char* faceName, int32_t weight, bool italic);
+
+}  // namespace qor::platform
