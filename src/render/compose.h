@@ -1,6 +1,15 @@
 #pragma once
 // Composition: a Film's picture recomposed from its children, one dirty
 // rectangle at a time.
+//
+// NormalRedraw brings dirty children up to date, hands its dirty rectangles
+// on, clears them on transparent layers and composes every child into each
+// of them. How a child is put down is chosen per child from its type word,
+// opacity and pixel format (ChooseCompose); how colours mix is chosen from the
+// parent's type flags (PrepareCompose). The compose routines take no
+// arguments: they read the pair and the clip rectangle (the parent's
+// clipRect) from the engine-wide ComposeContext, so composition is not
+// reentrant and runs only inside a drain.
 #include <cstdint>
 
 struct Film;
@@ -9,8 +18,20 @@ namespace qor {
 
 // The default drawFunc of every Film: -1 when it did not need redrawing, else 0.
 int32_t NormalRedraw(Film* film);
+// Clears the ComposeContext; the composeResetFunc of every Film. Always 0.
 int32_t ResetCompose();
+// Binds the pair (parent, child) in the ComposeContext and picks the row
+// blender from the parent's type flags.
 void PrepareCompose(Film* parent, Film* child);
-void BlendCompose();
+// Sets the child's compose routine (and prepare callback) from its type word,
+// opacity and pixel format.
+void ChooseCompose(Film* child);
+
+// Compose routines, stored in composeRectFunc. Every one composes only the
+// part of the parent's clipRect that lies inside all the planes it touches.
+void BlendCompose();  // through the source alpha plane and the row blender
+void AdjustCopy();    // colour-adjusting layers: colour-adjusted copy, no alpha
+void OpaqueCopy();    // plain images at full opacity: block copy of their own pixels
+void EmptyCompose();  // draws nothing
 
 }  // namespace qor

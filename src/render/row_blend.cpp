@@ -2,6 +2,8 @@
 // written; the vector set (row_blend_sse2.cpp) must give the same bytes.
 #include "render/row_blend.h"
 
+#include <cstring>
+
 namespace qor {
 
 namespace {
@@ -34,6 +36,10 @@ int32_t SkipRun(const uint8_t* alpha, int32_t remaining) {
 }
 
 void ColourAdjustRow(uint8_t* dst, const uint8_t* src, int32_t count, int32_t brightness, int32_t saturation) {
+    if (brightness == 256 && saturation == 256) {
+        if (count > 0) std::memmove(dst, src, static_cast<size_t>(count) * 3);
+        return;
+    }
     for (int32_t i = 0; i < count; ++i, dst += 3, src += 3) {
         Bgr c = ColourAdjust(src, brightness, saturation);
         dst[0] = c.b;

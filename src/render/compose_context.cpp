@@ -1,0 +1,60 @@
+// The engine-wide composition record and the opaque alpha row, both released
+// when the library is unloaded.
+#include "render/compose_context.h"
+
+#include <cstring>
+#include <new>
+
+#include "render/pixel_buffer.h"
+
+namespace qor {
+
+namespace {
+
+struct CompositionStore {
+    ComposeContext context{};
+    uint8_t* opaqueRow = nullptr;
+    int32_t opaqueWidth = 0;
+
+    ~CompositionStore() {
+        ReleaseView(context.srcColour);
+        ReleaseView(context.srcAlpha);
+        ReleaseView(context.dstColour);
+        ReleaseView(context.dstAlpha);
+        delete[] opaqueRow;
+    }
+};
+
+CompositionStore& Store() {
+    static CompositionStore store;
+    return store;
+}
+
+}  // namespace
+
+ComposeContext& Composition() { return Store().context; }
+
+void ClearComposition(ComposeContext& context) {
+    ReleaseView(context.srcColour);
+    ReleaseView(context.srcAlpha);
+    ReleaseView(context.dstColour);
+    ReleaseView(context.dstAlpha);
+    context = ComposeContext{};
+}
+
+const uint8_t* OpaqueAlphaRow(int32_t width) {
+    CompositionStore& store = Store();
+    if (width <= store.opaqueWidth) return store.opaqueRow;
+    // Grows in whole pages of pixels so a widening sequence of rows does not
+    // reallocate every time.
+    const int64_t wanted = (static_cast<int64_t>(width) + 4095) / 4096 * 4096;
+    uint8_t* row = new (std::nothrow) uint8_t[static_cast<size_t>(wanted)];
+    if (!row) return nullptr;
+    std::memset(row, 255, static_cast<size_t>(wanted));
+    delete[] store.opaqueRow;
+    store.opaqueRow = row;
+    store.opaqueWidth = static_cast<int32_t>(wanted);
+    return row;
+}
+
+}  // namespace qor

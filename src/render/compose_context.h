@@ -1,0 +1,45 @@
+#pragma once
+// The engine-wide record of the pair being composed. PrepareCompose binds the
+// parent and the child; each compose routine's geometry step fills the area,
+// the views and the row cursors for one clip rectangle. Composition runs only
+// inside a drain, so one record serves the whole engine; nothing in it
+// survives from one child to the next.
+#include <cstdint>
+
+#include "qor/qor.h"
+#include "render/row_blend.h"
+
+struct Film;
+
+namespace qor {
+
+enum class RowBlendKind : int32_t { kPlain, kAdjust, kAccumulate };
+
+struct ComposeContext {
+    Film* parent;  // the Film being drawn (destination)
+    Film* child;   // the Film composed into it (source)
+    int32_t opacity;
+    int32_t brightness;
+    int32_t saturation;
+    RowBlendKind blendKind;  // chosen from the parent's type flags
+    RowBlender rowBlender;
+    int32_t dstX, dstY;  // top-left of the area in the parent's pixels
+    int32_t srcX, srcY;  // top-left of the area in the child's source planes
+    int32_t width, height;
+    PixelBuffer srcColour;  // views of the area
+    PixelBuffer srcAlpha;
+    PixelBuffer dstColour;
+    PixelBuffer dstAlpha;
+    RowSpan cursor;  // the four row cursors of the row being blended, with the weights
+};
+
+ComposeContext& Composition();
+
+// Clears the record (the views own nothing, so this frees nothing).
+void ClearComposition(ComposeContext& context);
+
+// A row of at least `width` alpha bytes of 255, standing in for a source
+// that has no alpha plane; null when that much memory cannot be had.
+const uint8_t* OpaqueAlphaRow(int32_t width);
+
+}  // namespace qor

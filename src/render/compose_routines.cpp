@@ -1,0 +1,205 @@
+// Choosing how a child is put down, binding the pair, and the compose
+// routines that put it down for one clip rectangle (the parent's clipRect).
+#include <algorithm>
+#include <cstdint>
+
+#include "film/film.h"
+#include "render/compose.h"
+#include "render/compose_context.h"
+#include "render/pixel_buffer.h"
+#include "render/row_blend.h"
+
+namespace qor {
+
+namespace {
+
+// The usable extent of a plane: the clip pair, never past the allocated rows.
+int64_t PlaneWidth(const PixelBuffer& plane) { return std::min(plane.clipWidth, plane.width); }
+int64_t PlaneHeight(const PixelBuffer& plane) { return std::min(plane.clipHeight, plane.height); }
+
+// Narrows `area` to the points p whose plane position p + (dx, dy) lies
+// inside `plane`. A null plane is one the step does not touch. False when
+// nothing is left.
+bool FitPlane(Rect& area, const PixelBuffer* plane, int64_t dx, int64_t dy) {
+    if (!plane) return true;
+    if (!plane->bits) return false;
+    const int64_t left = std::max<int64_t>(area.left, -dx);
+    const int64_t top = std::max<int64_t>(area.top, -dy);
+    const int64_t right = std::min<int64_t>(area.right, PlaneWidth(*plane) - dx);
+    const int64_t bottom = std::min<int64_t>(area.bottom, PlaneHeight(*plane) - dy);
+    if (right <= left || bottom <= top) return false;
+    // Only narrowed, so every edge is still a 32-bit value.
+    area = {static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
+            static_cast<int32_t>(bottom)};
+    return true;
+}
+
+// The geometry shared by BlendCompose and AdjustCopy: the parent's clipRect
+// lands in the parent's planes shifted by the parent's origin, and in the
+// child's source planes through the child's origin and position. The area is
+// first narrowed to the part inside every plane the step touches, so that the
+// four views cover the same pixels and nothing is read or written outside a
+// plane. False when no part is left.
+bool PlaceArea(ComposeContext& c, const PixelBuffer* srcColour, const PixelBuffer* srcAlpha,
+               const PixelBuffer* dstColour, const PixelBuffer* dstAlpha) {
+    const Film& parent = *c.parent;
+    const Film& child = *c.child;
+    const int64_t dstDx = parent.image.originX;
+    const int64_t dstDy = parent.image.originY;
+    const int64_t srcDx = int64_t{child.image.originX} - child.rect.left;
+    const int64_t srcDy = int64_t{child.image.originY} - child.rect.top;
+    Rect area = parent.clipRect;
+    if (RectIsEmpty(area)) return false;
+    if (!FitPlane(area, dstColour, dstDx, dstDy) || !FitPlane(area, dstAlpha, dstDx, dstDy) ||
+        !FitPlane(area, srcColour, srcDx, srcDy) || !FitPlane(area, srcAlpha, srcDx, srcDy))
+        return false;
+    c.dstX = static_cast<int32_t>(area.left + dstDx);
+    c.dstY = static_cast<int32_t>(area.top + dstDy);
+    c.srcX = static_cast<int32_t>(area.left + srcDx);
+    c.srcY = static_cast<int32_t>(area.top + srcDy);
+    c.width = area.right - area.left;
+    c.height = area.bottom - area.top;
+    return true;
+}
+
+// A stand-in source alpha plane of 255 for the whole area, every row the same
+// bytes (stride 0).
+bool MakeOpaqueAlphaView(PixelBuffer& view, int32_t width, int32_t height) {
+    const uint8_t* row = OpaqueAlphaRow(width);
+    if (!row) return false;
+    view = PixelBuffer{width, height, width, height, 0, const_cast<uint8_t*>(row), 1};
+    return true;
+}
+
+bool Bound(const ComposeContext& c) { return c.parent && c.child; }
+
+bool FitsInt32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+
+}  // namespace
+
+void ChooseCompose(Film* child) {
+    if (!child) return;
+    if (child->opacity == 0) {
+        child->composeRectFunc = EmptyCompose;
+        return;
+    }
+    child->composeRectFunc = BlendCompose;
+    child->composeBeginFunc = PrepareCompose;
+    child->composeResetFunc = ResetCompose;
+    switch (child->type) {
+        case FILMTYPE_WORD_IMAGE:
+            if (child->image.pixelFormat == kPixelFormatDefault && child->opacity == 256)
+                child->composeRectFunc = OpaqueCopy;
+            break;
+        case FILMTYPE_WORD_DISPLAY:
+            child->composeRectFunc = EmptyCompose;
+            break;
+        case FILMTYPE_WORD_ADJUST_IMAGE:
+            child->composeRectFunc = AdjustCopy;
+            break;
+        default:
+            break;
+    }
+}
+
+void PrepareCompose(Film* parent, Film* child) {
+    ComposeContext& c = Composition();
+    c.parent = parent;
+    c.child = child;
+    if (!parent || !child) return;
+    c.opacity = child->opacity;
+    c.brightness = child->colorAdjust.brightness;
+    c.saturation = child->colorAdjust.saturation;
+    const RowBlenderSet& blenders = RowBlenders();
+    if (parent->type & FILMTYPE_TRANSPARENT) {
+        c.blendKind = RowBlendKind::kAccumulate;
+        c.rowBlender = blenders.accumulate;
+    } else if (parent->type & FILMTYPE_COLOR_ADJUST) {
+        c.blendKind = RowBlendKind::kAdjust;
+        c.rowBlender = blenders.adjust;
+    } else {
+        c.blendKind = RowBlendKind::kPlain;
+        c.rowBlender = blenders.plain;
+    }
+}
+
+int32_t ResetCompose() {
+    ClearComposition(Composition());
+    return 0;
+}
+
+void BlendCompose() {
+    ComposeContext& c = Composition();
+    if (!Bound(c) || c.child->opacity == 0 || !c.rowBlender) return;
+    Film& parent = *c.parent;
+    Film& child = *c.child;
+    const PixelBuffer* srcColour = child.image.sourcePixels;
+    const PixelBuffer* srcAlpha = child.image.sourceAlpha;
+    if (!srcColour) return;
+    // A source without alpha memory (a plain image below full opacity) counts
+    // as opaque: it is blended at its opacity, never read through the
+    // missing plane.
+    const bool opaqueSource = !srcAlpha || !srcAlpha->bits;
+    const bool accumulate = c.blendKind == RowBlendKind::kAccumulate;
+    if (!PlaceArea(c, srcColour, opaqueSource ? nullptr : srcAlpha, &parent.image.pixels,
+                   accumulate ? &parent.image.alpha : nullptr))
+        return;
+    MakeView(c.srcColour, *srcColour, c.srcX, c.srcY, c.width, c.height);
+    if (opaqueSource) {
+        if (!MakeOpaqueAlphaView(c.srcAlpha, c.width, c.height)) return;
+    } else {
+        MakeView(c.srcAlpha, *srcAlpha, c.srcX, c.srcY, c.width, c.height);
+    }
+    MakeView(c.dstColour, parent.image.pixels, c.dstX, c.dstY, c.width, c.height);
+    MakeView(c.dstAlpha, parent.image.alpha, c.dstX, c.dstY, c.width, c.height);
+    c.cursor.opacity = c.opacity;
+    c.cursor.brightness = c.brightness;
+    c.cursor.saturation = c.saturation;
+    for (int32_t r = 0; r < c.height; ++r) {
+        c.cursor.dst = PixelAddress(c.dstColour, r, 0);
+        c.cursor.dstAlpha = accumulate ? PixelAddress(c.dstAlpha, r, 0) : nullptr;
+        c.cursor.src = PixelAddress(c.srcColour, r, 0);
+        c.cursor.srcAlpha = PixelAddress(c.srcAlpha, r, 0);
+        c.rowBlender(c.cursor, c.width);
+    }
+}
+
+void AdjustCopy() {
+    ComposeContext& c = Composition();
+    if (!Bound(c) || c.child->opacity == 0) return;
+    Film& parent = *c.parent;
+    const PixelBuffer* src = c.child->image.sourcePixels;
+    if (src && PlaceArea(c, src, nullptr, &parent.image.pixels, nullptr)) {
+        MakeView(c.srcColour, *src, c.srcX, c.srcY, c.width, c.height);
+        MakeView(c.dstColour, parent.image.pixels, c.dstX, c.dstY, c.width, c.height);
+        for (int32_t r = 0; r < c.height; ++r)
+            ColourAdjustRow(PixelAddress(c.dstColour, r, 0), PixelAddress(c.srcColour, r, 0), c.width,
+                            c.brightness, c.saturation);
+    }
+    // The alpha fill takes the clip rectangle as it is, without the parent's
+    // origin, and clamps it in place.
+    if (parent.type & FILMTYPE_TRANSPARENT) FillRectByte(parent.image.alpha, parent.clipRect, 255);
+}
+
+void OpaqueCopy() {
+    ComposeContext& c = Composition();
+    if (!Bound(c) || c.child->opacity == 0) return;
+    Film& parent = *c.parent;
+    Film& child = *c.child;
+    const Rect& clip = parent.clipRect;
+    // Placed at the clip rectangle itself (the parent's origin is not added),
+    // from the child's own pixels, whatever sourcePixels names. Blit clips
+    // against both planes.
+    const int64_t srcX = int64_t{clip.left} - child.rect.left + child.image.originX;
+    const int64_t srcY = int64_t{clip.top} - child.rect.top + child.image.originY;
+    const int64_t width = int64_t{clip.right} - clip.left;
+    const int64_t height = int64_t{clip.bottom} - clip.top;
+    if (FitsInt32(srcX) && FitsInt32(srcY) && FitsInt32(width) && FitsInt32(height))
+        Blit(parent.image.pixels, clip.left, clip.top, static_cast<int32_t>(width), static_cast<int32_t>(height),
+             child.image.pixels, static_cast<int32_t>(srcX), static_cast<int32_t>(srcY));
+    if (parent.type & FILMTYPE_TRANSPARENT) FillRectByte(parent.image.alpha, parent.clipRect, 255);
+}
+
+void EmptyCompose() {}
+
+}  // namespace qor
