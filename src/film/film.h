@@ -61,8 +61,13 @@ struct Film {
 
 namespace qor {
 
-inline int32_t FilmWidth(const Film& film) { return film.rect.right - film.rect.left; }
-inline int32_t FilmHeight(const Film& film) { return film.rect.bottom - film.rect.top; }
+// Sizes wrap like all host-given 32-bit geometry instead of overflowing.
+inline int32_t FilmWidth(const Film& film) {
+    return static_cast<int32_t>(static_cast<uint32_t>(film.rect.right) - static_cast<uint32_t>(film.rect.left));
+}
+inline int32_t FilmHeight(const Film& film) {
+    return static_cast<int32_t>(static_cast<uint32_t>(film.rect.bottom) - static_cast<uint32_t>(film.rect.top));
+}
 
 // The live Film with this id, or null with QORERR_FILM_RANGE / QORERR_FILM_INVALID stored.
 Film* FindFilm(int32_t id);

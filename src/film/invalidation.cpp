@@ -36,7 +36,9 @@ int32_t ComputeUpdateRect(Film* film) {
     const FilmImage& image = film->image;
     film->updateRect = image.imageRect;
     // Image coordinates to film-local (minus the origin), then to the parent's.
-    ShiftRect(film->updateRect, WrapSub(film->rect.left, image.originX), WrapSub(film->rect.top, image.originY));
+    ShiftRect(film->updateRect, film->rect.left, film->rect.top);
+    ShiftRect(film->updateRect, static_cast<int32_t>(0u - static_cast<uint32_t>(image.originX)),
+              static_cast<int32_t>(0u - static_cast<uint32_t>(image.originY)));
     return RectIntersect(film->updateRect, film->rect);
 }
 

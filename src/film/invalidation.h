@@ -11,19 +11,15 @@
 
 namespace qor {
 
-// Host-given geometry is 32-bit with wrap-around, never undefined overflow.
-inline int32_t WrapAdd(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-inline int32_t WrapSub(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-// Moves r by (dx, dy).
+// Moves r by (dx, dy), wrapping like all host-given 32-bit geometry.
 inline void ShiftRect(Rect& r, int32_t dx, int32_t dy) {
-    r.left = WrapAdd(r.left, dx);
-    r.right = WrapAdd(r.right, dx);
-    r.top = WrapAdd(r.top, dy);
-    r.bottom = WrapAdd(r.bottom, dy);
+    auto add = [](int32_t a, int32_t b) {
+        return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+    };
+    r.left = add(r.left, dx);
+    r.right = add(r.right, dx);
+    r.top = add(r.top, dy);
+    r.bottom = add(r.bottom, dy);
 }
 
 // Flags the Film, then its ancestors through MarkAncestors. On a root only the
