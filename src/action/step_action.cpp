@@ -101,7 +101,7 @@ void RunSteps(Action& a, int32_t t) {
 }
 
 void StepAction(Action& a, int32_t elapsed) {
-    if (!Engine().running || !a.inUse || !a.bound || a.state == ACTSTATE_STOPPED) return;
+    if (!EngineRunning() || !a.inUse || !a.bound || a.state == ACTSTATE_STOPPED) return;
     if (!FindFilm(a.targetFilm)) {
         a.bound = 0;
         a.state = ACTSTATE_STOPPED;

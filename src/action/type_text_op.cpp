@@ -4,9 +4,9 @@
 #include "action/script_ops.h"
 #include "engine/notify.h"
 #include "film/film.h"
+#include "qor/qor.h"
 #include "text/markup.h"
 #include "text/text_state.h"
-#include "qor/qor.h"
 
 namespace qor {
 

@@ -1,0 +1,283 @@
+// Action scripts run by progress: timing, animation, flow, retargeting and
+// the words a script cannot run.
+#include <climits>
+#include <string>
+
+#include "action_host.h"
+
+namespace qortest {
+namespace {
+
+using Events_ = std::vector<Event>;
+
+class ActionScriptTest : public ActionTest {
+  protected:
+    void SetUp() override {
+        ActionTest::SetUp();
+        film = AddFilm(FILMTYPE_WORD_IMAGE);
+        ASSERT_GE(film, 0);
+    }
+    int32_t film = -1;
+};
+
+TEST_F(ActionScriptTest, WaitThenEndInOneProgress) {
+    const int32_t a = NewAction({ACTOP_NOP, ACTOP_WAIT, 100, ACTOP_END}, film);
+    SetProp(a, ACTPROP_START_INDEX, 1);
+    Call(a, ACTMETHOD_PLAY);
+    Progress(250);
+    EXPECT_EQ(Events(), (Events_{{QOREVENT_SCRIPT_END, a, 0}}));
+    EXPECT_EQ(Prop(a, ACTPROP_STATE), ACTSTATE_STOPPED);
+    EXPECT_EQ(Prop(a, ACTPROP_POSITION), 1);
+    Progress(250);
+    EXPECT_TRUE(Events().empty());
+}
+
+TEST_F(ActionScriptTest, WaitsLastTheirScaledDuration) {
+    const struct {
+        int32_t ms;
+        int32_t timeScale;
+        int32_t duration;
+    } cases[] = {
+        {100, 1000, 100},     {101, 500, 50},  // truncated
+        {100, 2000, 200},     {100, 0, 0},     {0, 1000, 0}, {2000000, 1000, 2000000},
+        {INT32_MAX, 1000, 0},  // the 32-bit product wraps negative: no wait
+        {-5, 1000, 0},        {100, -1000, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ms << " ms at " << c.timeScale);
+        const int32_t a = NewAction({ACTOP_WAIT, c.ms, ACTOP_END}, film);
+        SetProp(a, ACTPROP_TIME_SCALE, c.timeScale);
+        Call(a, ACTMETHOD_PLAY);
+        // Exactly the duration ends the wait with no time left for the END.
+        if (c.duration > 0) Progress(c.duration);
+        EXPECT_TRUE(Events().empty());
+        Progress(1);
+        EXPECT_EQ(Events(), (Events_{{QOREVENT_SCRIPT_END, a, 0}}));
+        ASSERT_EQ(RemoveAction(a), 0);
+    }
+}
+
+TEST_F(ActionScriptTest, AnimationsApplyTruncatedTotals) {
+    struct Frame {
+        int32_t ms;
+        int32_t x;
+        int32_t y;
+    };
+    const struct {
+        const char* name;
+        std::initializer_list<int32_t> words;
+        std::vector<Frame> frames;
+    } cases[] = {
+        {"to", {ACTOP_ANIM_TO, FILMPROP_X, 0, 100}, {{30, 7, 10}, {30, 4, 10}, {30, 1, 10}, {30, 0, 10}}},
+        {"by", {ACTOP_ANIM_BY, FILMPROP_Y, -5, 40}, {{10, 10, 9}, {10, 10, 8}, {25, 10, 5}}},
+        {"pair to", {ACTOP_ANIM_PAIR_TO, FILMPROP_POSITION, 20, 30, 100}, {{50, 15, 20}, {60, 20, 30}}},
+        {"pair by",
+         {ACTOP_ANIM_PAIR_BY, FILMPROP_POSITION, 100, -50, 1000},
+         {{250, 35, -2}, {800, 110, -40}}},
+        {"one value of a pair", {ACTOP_ANIM_BY, FILMPROP_POSITION, 10, 100}, {{101, 20, 10}}},
+        {"no duration", {ACTOP_ANIM_BY, FILMPROP_X, 10, 0}, {{1, 20, 10}}},
+        {"negative duration", {ACTOP_ANIM_BY, FILMPROP_X, 10, -100}, {{1, 20, 10}}},
+        {"zero time scale", {ACTOP_ANIM_BY, FILMPROP_X, 10, 5000}, {{1, 20, 10}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetPair(film, FILMPROP_POSITION, 10, 10);
+        const int32_t a = NewAction(c.words, film);
+        if (c.name == std::string("zero time scale")) SetProp(a, ACTPROP_TIME_SCALE, 0);
+        Call(a, ACTMETHOD_PLAY);
+        for (const Frame& f : c.frames) {
+            Progress(f.ms);
+            int32_t pos[2] = {0, 0};
+            ASSERT_EQ(GetFilmProp(film, FILMPROP_POSITION, pos), 0);
+            EXPECT_EQ(pos[0], f.x) << "after " << f.ms;
+            EXPECT_EQ(pos[1], f.y) << "after " << f.ms;
+        }
+        // Each case ends with time to spare, which runs on into the word
+        // after the animation: there is none.
+        EXPECT_EQ(Prop(a, ACTPROP_STATE), ACTSTATE_STOPPED);
+        EXPECT_EQ(QorLastError(), QORERR_SCRIPT);
+        ASSERT_EQ(RemoveAction(a), 0);
+    }
+}
+
+TEST_F(ActionScriptTest, AnimationAddsOnlyItsIncrements) {
+    SetInt(film, FILMPROP_X, 10);
+    const int32_t a = NewAction({ACTOP_ANIM_TO, FILMPROP_X, 0, 100, ACTOP_END}, film);
+    Call(a, ACTMETHOD_PLAY);
+    Progress(30);
+    EXPECT_EQ(GetInt(film, FILMPROP_X), 7);
+    SetInt(film, FILMPROP_X, 107);  // the host moves it meanwhile
+    for (int32_t x : {104, 101, 100}) {
+        Progress(30);
+        EXPECT_EQ(GetInt(film, FILMPROP_X), x);
+    }
+    EXPECT_EQ(Events(), (Events_{{QOREVENT_SCRIPT_END, a, 0}}));
+}
+
+TEST_F(ActionScriptTest, FinishJumpsToTheEndAndStopsAtTheLoop) {
+    SetInt(film, FILMPROP_X, 10);
+    const int32_t a = NewAction({ACTOP_ANIM_BY, FILMPROP_X, 100, 10000, ACTOP_LOOP}, film);
+    Call(a, ACTMETHOD_PLAY);
+    Progress(1000);
+    EXPECT_EQ(GetInt(film, FILMPROP_X), 20);
+    Call(a, ACTMETHOD_FINISH);
+    Progress(1);
+    EXPECT_EQ(GetInt(film, FILMPROP_X), 110);
+    EXPECT_EQ(Prop(a, ACTPROP_STATE), ACTSTATE_STOPPED);
+    EXPECT_EQ(Events(), (Events_{{QOREVENT_SCRIPT_END, a, 0}}));
+}
+
+TEST_F(ActionScriptTest, LoopNotifiesAndStartsAgain) {
+    SetInt(film, FILMPROP_X, 0);
+    const int32_t a = NewAction({ACTOP_WAIT, 50, ACTOP_ANIM_BY, FILMPROP_X, 1, 0, ACTOP_LOOP}, film);
+    Call(a, ACTMETHOD_PLAY);
+    Progress(120);
+    EXPECT_EQ(GetInt(film, FILMPROP_X), 2);
+    EXPECT_EQ(Events(), (Events_{{QOREVENT_SCRIPT_LOOP, a, 0}, {QOREVENT_SCRIPT_LOOP, a, 0}}));
+    EXPECT_EQ(Prop(a, ACTPROP_STATE), ACTSTATE_PLAYING);
+}
+
+TEST_F(ActionScriptTest, WordsItCannotRunStopTheAction) {
+    const int32_t bad = 0x20010000;
+    const struct {
+        std::initializer_list<int32_t> words;
+        int32_t startIndex;
+        int32_t position;  // after the stop
+        Events_ events;
+    } cases[] = {
+        {{bad}, 0, 1, {}},
+        {{ACTOP_NOP, 0x20020007}, 0, 2, {}},
+        {{ACTOP_JUMP, 100}, 0, 100, {}},
+        {{ACTOP_JUMP, -1}, 0, -1, {}},
+        {{ACTOP_NOP}, 0, 1, {}},                                    // no END: runs off the end
+        {{ACTOP_NOP, ACTOP_WAIT}, 0, 1, {}},                        // operand missing
+        {{ACTOP_ANIM_PAIR_BY, FILMPROP_POSITION, 1, 2}, 0, 0, {}},  // one short
+        {{ACTOP_LOOP}, 5, 5, {{QOREVENT_SCRIPT_LOOP, 0, 0}}},       // start index beyond the script
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case with position " << c.position);
+        int32_t out;
+        GetActProp(-1, ACTPROP_STATE, &out);  // primes LastError with another code
+        const int32_t a = NewAction(c.words, film);
+        SetProp(a, ACTPROP_START_INDEX, c.startIndex);
+        Call(a, ACTMETHOD_PLAY);
+        Progress(10);
+        EXPECT_EQ(QorLastError(), QORERR_SCRIPT);
+        EXPECT_EQ(Prop(a, ACTPROP_STATE), ACTSTATE_STOPPED);
+        EXPECT_EQ(Prop(a, ACTPROP_POSITION), c.position);
+        Events_ expected = c.events;
+        for (Event& e : expected) e.subject = a;
+        EXPECT_EQ(Events(), expected);
+        ASSERT_EQ(RemoveAction(a), 0);
+    }
+}
+
+TEST_F(ActionScriptTest, StoppedScriptsResumeAfterTheStop) {
+    // Past an unrecognised word, and at the end of a script that has grown since.
+    const int32_t a = NewAction({0x20010000, ACTOP_END}, film);
+    const int32_t b = NewAction({ACTOP_NOP}, film);
+    const int32_t c = NewAction({ACTOP_WAIT, -1, ACTOP_END}, film);
+    for (int32_t id : {a, b, c}) Call(id, ACTMETHOD_PLAY);
+    Progress(10);
+    for (int32_t id : {a, b, c}) EXPECT_EQ(Prop(id, ACTPROP_STATE), ACTSTATE_STOPPED);
+    EXPECT_TRUE(Events().empty());
+    const int32_t end = ACTOP_END;
+    ASSERT_EQ(CallActMethod(b, ACTMETHOD_APPEND_WORD, &end), 0);
+    for (int32_t id : {a, b, c}) Call(id, ACTMETHOD_RESUME);
+    Progress(10);
+    EXPECT_EQ(
+        Events(),
+        (Events_{{QOREVENT_SCRIPT_END, a, 0}, {QOREVENT_SCRIPT_END, b, 0}, {QOREVENT_SCRIPT_END, c, 0}}));
+}
+
+TEST_F(ActionScriptTest, SetTargetTakesEffectAtTheNextDrain) {
+    const int32_t other = AddFilm(FILMTYPE_WORD_IMAGE);
+    SetInt(film, FILMPROP_X, 0);
+    SetInt(other, FILMPROP_X, 0);
+    const int32_t a =
+        NewAction({ACTOP_SET_TARGET, other, ACTOP_ANIM_BY, FILMPROP_X, 10, 100, ACTOP_END}, film);
+    Call(a, ACTMETHOD_PLAY);
+    Progress(50);
+    EXPECT_EQ(GetInt(film, FILMPROP_X), 5);
+    EXPECT_EQ(GetInt(other, FILMPROP_X), 0);
+    EXPECT_EQ(Prop(a, ACTPROP_TARGET), film);  // still queued
+    Progress(50);
+    EXPECT_EQ(Prop(a, ACTPROP_TARGET), other);
+    EXPECT_EQ(GetInt(film, FILMPROP_X), 5);
+    EXPECT_EQ(GetInt(other, FILMPROP_X), 5);
+}
+
+TEST_F(ActionScriptTest, CyclesWithoutTimeLeaveTheEngineResponsive) {
+    const struct {
+        std::initializer_list<int32_t> words;
+        bool finish;
+    } cases[] = {
+        {{ACTOP_JUMP, 0}, false},
+        {{ACTOP_WAIT, 0, ACTOP_JUMP, 0}, false},
+        {{ACTOP_NOP, ACTOP_ANIM_BY, FILMPROP_Y, 1, 100, ACTOP_JUMP, 1}, true},  // ending, no LOOP
+    };
+    std::vector<int32_t> ids;
+    for (const auto& c : cases) {
+        ids.push_back(NewAction(c.words, film));
+        Call(ids.back(), ACTMETHOD_PLAY);
+        if (c.finish) Call(ids.back(), ACTMETHOD_FINISH);
+    }
+    Progress(33);
+    RunFrames(3);
+    EXPECT_EQ(Prop(ids[0], ACTPROP_STATE), ACTSTATE_PLAYING);
+    EXPECT_EQ(Prop(ids[1], ACTPROP_STATE), ACTSTATE_PLAYING);
+    EXPECT_EQ(Prop(ids[2], ACTPROP_STATE), ACTSTATE_ENDING);
+    EXPECT_GT(GetInt(film, FILMPROP_Y), 0);
+    SetInt(film, FILMPROP_X, 42);
+    EXPECT_EQ(GetInt(film, FILMPROP_X), 42);
+    EXPECT_TRUE(Events().empty());
+}
+
+TEST_F(ActionScriptTest, CellStepsAndMethodCallsActOnTheTarget) {
+    SetPair(film, FILMPROP_SIZE, 16, 8);
+    SetPair(film, FILMPROP_IMAGE_SIZE, 64, 64);
+    const int32_t a = NewAction({ACTOP_STEP_X, 2, ACTOP_STEP_Y, -1, ACTOP_END}, film);
+    Call(a, ACTMETHOD_PLAY);
+    Progress(1);
+    EXPECT_EQ(GetInt(film, FILMPROP_ORIGIN_X), 32);
+    EXPECT_EQ(GetInt(film, FILMPROP_ORIGIN_Y), -8);
+    EXPECT_EQ(Events(), (Events_{{QOREVENT_SCRIPT_END, a, 0}}));
+
+    // A script that stops its own Film's Actions runs nothing more.
+    SetInt(film, FILMPROP_X, 0);
+    const int32_t b = NewAction(
+        {ACTOP_CALL_METHOD, FILMMETHOD_STOP_ACTIONS, 0, ACTOP_ANIM_BY, FILMPROP_X, 10, 0, ACTOP_END}, film);
+    Call(b, ACTMETHOD_PLAY);
+    Progress(1);
+    EXPECT_EQ(Prop(b, ACTPROP_STATE), ACTSTATE_STOPPED);
+    EXPECT_EQ(Prop(b, ACTPROP_ACTIVE), 0);
+    EXPECT_EQ(GetInt(film, FILMPROP_X), 0);
+    EXPECT_TRUE(Events().empty());
+}
+
+TEST_F(ActionScriptTest, LosingTheTargetSuspendsThenUnbinds) {
+    const int32_t a = NewAction({ACTOP_WAIT, 1000, ACTOP_END}, film);
+    Call(a, ACTMETHOD_PLAY);
+    Progress(10);
+    const int32_t none = 0;
+    ASSERT_EQ(CallFilmMethod(film, FILMMETHOD_STOP_ACTIONS, &none), 0);
+    EXPECT_EQ(Prop(a, ACTPROP_STATE), ACTSTATE_STOPPED);
+    EXPECT_EQ(Prop(a, ACTPROP_ACTIVE), 0);
+    ASSERT_EQ(CallFilmMethod(film, FILMMETHOD_RESUME_ACTIONS, &none), 0);
+    EXPECT_EQ(Prop(a, ACTPROP_STATE), ACTSTATE_PLAYING);
+
+    ASSERT_EQ(RemoveFilm(film), 0);
+    EXPECT_EQ(Prop(a, ACTPROP_STATE), ACTSTATE_STOPPED);
+    EXPECT_EQ(Prop(a, ACTPROP_ACTIVE), 1);
+    Call(a, ACTMETHOD_RESUME);  // still bound
+    EXPECT_EQ(Prop(a, ACTPROP_STATE), ACTSTATE_PLAYING);
+    Progress(10);
+    EXPECT_EQ(Prop(a, ACTPROP_STATE), ACTSTATE_STOPPED);
+    EXPECT_EQ(QorLastError(), QORERR_FILM_INVALID);
+    Call(a, ACTMETHOD_PLAY);  // unbound now
+    EXPECT_EQ(Prop(a, ACTPROP_STATE), ACTSTATE_STOPPED);
+    EXPECT_TRUE(Events().empty());
+}
+
+}  // namespace
+}  // namespace qortest
