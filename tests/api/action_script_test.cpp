@@ -172,6 +172,28 @@ TEST_F(ActionScriptTest, WordsItCannotRunStopTheAction) {
     }
 }
 
+TEST_F(ActionScriptTest, AnimatingAPropertyThatCannotBeReadStops) {
+    const std::initializer_list<int32_t> scripts[] = {
+        {ACTOP_ANIM_TO, 0x10000099, 5, 100, ACTOP_END},
+        {ACTOP_ANIM_PAIR_TO, 0x10000099, 5, 5, 100, ACTOP_END},
+        {ACTOP_ANIM_BY, FILMPROP_EFFECT_LEVEL, 5, 100, ACTOP_END},  // write-only
+    };
+    for (const auto& words : scripts) {
+        SCOPED_TRACE(words.begin()[0]);
+        const int32_t a = NewAction(words, film);
+        Call(a, ACTMETHOD_PLAY);
+        Progress(10);
+        EXPECT_EQ(QorLastError(), QORERR_PARAM);
+        EXPECT_EQ(Prop(a, ACTPROP_STATE), ACTSTATE_STOPPED);
+        // The animation stays installed: a resume tries the read again.
+        Call(a, ACTMETHOD_RESUME);
+        Progress(1000);
+        EXPECT_EQ(Prop(a, ACTPROP_STATE), ACTSTATE_STOPPED);
+        EXPECT_TRUE(Events().empty());
+        ASSERT_EQ(RemoveAction(a), 0);
+    }
+}
+
 TEST_F(ActionScriptTest, StoppedScriptsResumeAfterTheStop) {
     // Past an unrecognised word, and at the end of a script that has grown since.
     const int32_t a = NewAction({0x20010000, ACTOP_END}, film);
