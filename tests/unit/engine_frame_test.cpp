@@ -76,6 +76,13 @@ TEST_F(FrameTest, EachFrameProgressesByThePreviousFramesLength) {
 TEST_F(FrameTest, ExtraProgressAndRedrawQueueBehindTheFrame) {
     Start(30);
     TakeLog();
+    // Redraw and Blt never drain; the next draining call applies them first.
+    ASSERT_EQ(Redraw(), 0);
+    ASSERT_EQ(Blt(3), 0);
+    EXPECT_EQ(TakeLog(), Log{});
+    ASSERT_EQ(ProgressAction(4), 0);
+    EXPECT_EQ(TakeLog(), (Log{kRedraw, {kCmdSetFilmProp, 0}, Progress(4)}));
+
     const int32_t on = 1;
     ASSERT_EQ(SetQORProp(QORPROP_AUTO_REDRAW, &on), 0);
     ASSERT_EQ(ProgressAction(5), 0);
