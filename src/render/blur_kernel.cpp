@@ -1,0 +1,14 @@
+// One blur pass over a row. The weights 4 x 115 + 51 sum to 511/512, so a
+// picture that is blurred over and over slowly darkens instead of overflowing.
+#include "render/effect_kernels.h"
+
+namespace qor {
+
+void BlurRow(uint8_t* dst, const uint8_t* up, const uint8_t* centre, const uint8_t* down, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t around = up[i] + down[i] + centre[i - 3] + centre[i + 3];
+        dst[i] = static_cast<uint8_t>((115 * around + 51 * centre[i]) >> 9);
+    }
+}
+
+}  // namespace qor

@@ -1,0 +1,46 @@
+#pragma once
+// The hot loops of the transition effects, on raw rows of colour bytes. They
+// know nothing of Films: the effect routines walk the planes and hand each row
+// over. Every formula works on each byte (channel) on its own.
+#include <cstddef>
+#include <cstdint>
+
+namespace qor {
+
+// Cross-fade of n bytes: dst = (neu * (256 - p) + old * p) >> 8 with p in
+// 0..256 (256 shows old, 0 shows neu). The three give identical bytes and
+// differ only in how many bytes one step handles.
+using CrossfadeKernel = void (*)(uint8_t* dst, const uint8_t* old, const uint8_t* neu, size_t n, int32_t p);
+void CrossfadeBytes(uint8_t* dst, const uint8_t* old, const uint8_t* neu, size_t n, int32_t p);    // 1 byte
+void CrossfadeWords(uint8_t* dst, const uint8_t* old, const uint8_t* neu, size_t n, int32_t p);    // 4 bytes
+void CrossfadeVectors(uint8_t* dst, const uint8_t* old, const uint8_t* neu, size_t n, int32_t p);  // 8 bytes
+// The eight-byte step without vector instructions: two 64-bit words of four
+// 16-bit lanes. CrossfadeVectors is this where SSE2 is missing.
+void CrossfadeVectorsPortable(uint8_t* dst, const uint8_t* old, const uint8_t* neu, size_t n, int32_t p);
+
+// Level fade of n bytes, p in 0..256: black at 0, unchanged at 128, white at
+// 256. Eight bytes per step in 16-bit lanes.
+void LevelFadeBytes(uint8_t* dst, const uint8_t* src, size_t n, int32_t p);
+void LevelFadeBytesPortable(uint8_t* dst, const uint8_t* src, size_t n, int32_t p);  // no vector instructions
+
+// One blur pass over n bytes of a row: dst = (115 * (up + down + left + right)
+// + 51 * centre) >> 9, where left and right are the bytes 3 before and 3 after
+// in `centre`'s row, which must be readable there.
+void BlurRow(uint8_t* dst, const uint8_t* up, const uint8_t* centre, const uint8_t* down, size_t n);
+
+// What the mask wipe does with a pixel of each map value at one threshold:
+// kWipeSkip leaves it, 0..256 is the weight of the new pixel.
+constexpr int16_t kWipeSkip = -1;
+struct WipeWeights {
+    int16_t weight[256];
+};
+// Threshold t and soft-edge width a: map value m in 1..t turns, fully once
+// t - m > a, mixed below that; 0 and values above t are skipped. Divides only
+// here, once per map value, never per pixel.
+void BuildWipeWeights(WipeWeights& weights, int64_t t, int32_t a);
+// One row of `width` pixels; runs of skipped map values are passed over in
+// one scan.
+void MaskWipeRow(uint8_t* dst, const uint8_t* old, const uint8_t* neu, const uint8_t* map, int32_t width,
+                 const WipeWeights& weights);
+
+}  // namespace qor

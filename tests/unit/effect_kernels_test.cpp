@@ -1,0 +1,157 @@
+// The effects' row loops, against the formulas they stand for.
+#include "render/effect_kernels.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace qor {
+namespace {
+
+struct NamedCrossfade {
+    const char* name;
+    CrossfadeKernel mix;
+};
+
+class CrossfadeKernelTest : public ::testing::TestWithParam<NamedCrossfade> {};
+
+TEST_P(CrossfadeKernelTest, EndsAndMiddle) {
+    const std::vector<uint8_t> old = {200, 0, 17, 255, 0, 91, 3, 128, 64, 250, 1};
+    const std::vector<uint8_t> neu = {100, 255, 230, 0, 0, 91, 77, 129, 65, 5, 254};
+    std::vector<uint8_t> dst(old.size());
+    GetParam().mix(dst.data(), old.data(), neu.data(), dst.size(), 256);
+    EXPECT_EQ(dst, old);
+    GetParam().mix(dst.data(), old.data(), neu.data(), dst.size(), 0);
+    EXPECT_EQ(dst, neu);
+    GetParam().mix(dst.data(), old.data(), neu.data(), dst.size(), 128);
+    EXPECT_EQ(dst[0], 150);
+    EXPECT_EQ(dst[1], 127);
+}
+
+// Every progress, over lengths and alignments that reach every tail case.
+TEST_P(CrossfadeKernelTest, MatchesTheFormulaForEveryProgress) {
+    std::mt19937 random(7);
+    std::vector<uint8_t> old(203), neu(203), dst(203);
+    for (auto& b : old) b = static_cast<uint8_t>(random());
+    for (auto& b : neu) b = static_cast<uint8_t>(random());
+    for (int32_t p = 0; p <= 256; ++p) {
+        const size_t offset = static_cast<size_t>(p) % 8;
+        const size_t n = old.size() - offset - static_cast<size_t>(p) % 5;
+        std::fill(dst.begin(), dst.end(), 0xEE);
+        GetParam().mix(dst.data() + offset, old.data() + offset, neu.data() + offset, n, p);
+        for (size_t i = 0; i < dst.size(); ++i) {
+            const bool inside = i >= offset && i < offset + n;
+            const int expected = inside ? (neu[i] * (256 - p) + old[i] * p) >> 8 : 0xEE;
+            ASSERT_EQ(dst[i], expected) << "p=" << p << " byte " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, CrossfadeKernelTest,
+                         ::testing::Values(NamedCrossfade{"Bytes", CrossfadeBytes},
+                                           NamedCrossfade{"Words", CrossfadeWords},
+                                           NamedCrossfade{"Vectors", CrossfadeVectors},
+                                           NamedCrossfade{"Portable", CrossfadeVectorsPortable}),
+                         [](const auto& info) { return info.param.name; });
+
+using LevelKernel = void (*)(uint8_t*, const uint8_t*, size_t, int32_t);
+
+TEST(LevelFadeKernel, MatchesTheFormulaForEveryByteAndProgress) {
+    std::vector<uint8_t> src(256 + 5);
+    for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint8_t>(i);
+    std::vector<uint8_t> dst(src.size());
+    for (LevelKernel fade : {LevelFadeBytes, LevelFadeBytesPortable}) {
+        for (int32_t p = 0; p <= 256; ++p) {
+            fade(dst.data(), src.data(), dst.size(), p);
+            for (size_t i = 0; i < dst.size(); ++i) {
+                const int x = src[i];
+                const int expected =
+                    p < 128 ? (x * 2 * p) >> 8 : (x * (512 - 2 * p) + (2 * p - 256) * 255) >> 8;
+                ASSERT_EQ(dst[i], expected) << "p=" << p << " x=" << x;
+            }
+        }
+    }
+}
+
+TEST(LevelFadeKernel, NamedLevels) {
+    const std::vector<uint8_t> src = {0, 1, 100, 200, 254, 255, 0, 255, 37};
+    std::vector<uint8_t> dst(src.size());
+    struct Case {
+        int32_t p;
+        std::vector<uint8_t> expected;
+    };
+    const Case cases[] = {
+        {0, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {64, {0, 0, 50, 100, 127, 127, 0, 127, 18}},
+        {128, src},
+        {192, {127, 128, 177, 227, 254, 255, 127, 255, 146}},
+        {256, {255, 255, 255, 255, 255, 255, 255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        LevelFadeBytes(dst.data(), src.data(), dst.size(), c.p);
+        EXPECT_EQ(dst, c.expected) << "p=" << c.p;
+    }
+}
+
+TEST(BlurKernel, WeightsAndNeighbours) {
+    struct Case {
+        uint8_t up, down, left, right, centre, others;
+        uint8_t expected;
+    };
+    const Case cases[] = {
+        {255, 255, 255, 255, 255, 255, 254},  // the weights sum to 511/512
+        {0, 0, 0, 0, 0, 255, 0},              // bytes 1 and 2 away are no neighbours
+        {10, 20, 30, 40, 100, 0, 32},         // (115 * 100 + 51 * 100) >> 9
+    };
+    for (const Case& c : cases) {
+        // One byte of interest at index 3 of the middle row, 7 bytes wide.
+        std::vector<uint8_t> up(7, c.others), mid(7, c.others), down(7, c.others);
+        up[3] = c.up;
+        down[3] = c.down;
+        mid[0] = c.left;
+        mid[6] = c.right;
+        mid[3] = c.centre;
+        uint8_t out = 0;
+        BlurRow(&out, up.data() + 3, mid.data() + 3, down.data() + 3, 1);
+        EXPECT_EQ(out, c.expected);
+    }
+}
+
+TEST(MaskWipeKernel, WeightsAtThreshold) {
+    struct Case {
+        int64_t t;
+        int32_t a;
+        int m;
+        int16_t weight;
+    };
+    const Case cases[] = {
+        {0, 16, 1, kWipeSkip},   {0, 16, 255, kWipeSkip},   {71, 16, 0, kWipeSkip},
+        {71, 16, 73, kWipeSkip}, {71, 16, 71, 0},           {71, 16, 57, 224},
+        {71, 16, 55, 256},       {71, 16, 1, 256},          {272, 16, 255, 256},
+        {50, 0, 50, 0},          {50, 0, 49, 256},          {50, 0, 51, kWipeSkip},
+        {50, -5, 50, 256},       {-1000, 16, 1, kWipeSkip}, {INT32_MAX, INT32_MAX, 255, 255},
+    };
+    WipeWeights weights;
+    for (const Case& c : cases) {
+        BuildWipeWeights(weights, c.t, c.a);
+        EXPECT_EQ(weights.weight[c.m], c.weight) << "t=" << c.t << " a=" << c.a << " m=" << c.m;
+    }
+}
+
+TEST(MaskWipeKernel, RowSkipsAndBlends) {
+    WipeWeights weights;
+    BuildWipeWeights(weights, 71, 16);
+    const std::vector<uint8_t> map = {0, 80, 81, 71, 57, 55, 0, 255, 1};
+    const std::vector<uint8_t> old(map.size() * 3, 100);
+    const std::vector<uint8_t> neu(map.size() * 3, 200);
+    std::vector<uint8_t> dst(map.size() * 3, 7);
+    MaskWipeRow(dst.data(), old.data(), neu.data(), map.data(), static_cast<int32_t>(map.size()), weights);
+    const uint8_t expected[] = {7, 7, 7, 100, 187, 200, 7, 7, 200};
+    for (size_t x = 0; x < map.size(); ++x) {
+        for (size_t c = 0; c < 3; ++c) EXPECT_EQ(dst[x * 3 + c], expected[x]) << "pixel " << x;
+    }
+}
+
+}  // namespace
+}  // namespace qor
