@@ -84,12 +84,44 @@ INSTANTIATE_TEST_SUITE_P(Sizes, EngineStartFailure,
                                            BadSize{QORSETTING_MAX_FILMS, INT_MAX, 100}));
 
 TEST_F(EngineTest, SecondStartIsRefusedAndChangesNothing) {
+    const int32_t film = AddFilm(FILMTYPE_WORD_IMAGE);
+    ASSERT_GE(film, 0);
+    ASSERT_EQ(qortest::SetPair(film, FILMPROP_POSITION, 7, 9), 0);
+    const int32_t action = AddAction();
+    ASSERT_GE(action, 0);
     const int32_t one = 1;
     ASSERT_EQ(SetQORProp(QORPROP_AUTO_REDRAW, &one), 0);
     EXPECT_EQ(InitializeQOR(), -1);
     int32_t mode = 0;
     EXPECT_EQ(GetQORProp(QORPROP_AUTO_REDRAW, &mode), 0);
     EXPECT_EQ(mode, 1);
+    int32_t position[2] = {0, 0};
+    EXPECT_EQ(GetFilmProp(film, FILMPROP_POSITION, position), 0);
+    EXPECT_EQ(position[1], 9);
+    int32_t state = 0;
+    EXPECT_EQ(GetActProp(action, ACTPROP_STATE, &state), 0);
+}
+
+// The sizes set before a start hold for every later start until changed.
+TEST(EngineStopped, SizingSettingsHoldAcrossRestarts) {
+    const int32_t two = 2, one = 1, defaults[] = {100, 1, 100};
+    ASSERT_EQ(SetQORSetting(QORSETTING_MAX_FILMS, &two), 0);
+    ASSERT_EQ(SetQORSetting(QORSETTING_MAX_DISPLAYS, &one), 0);
+    ASSERT_EQ(SetQORSetting(QORSETTING_MAX_ACTIONS, &one), 0);
+    for (int start = 0; start < 2; ++start) {
+        ASSERT_EQ(InitializeQOR(), 0);
+        EXPECT_EQ(AddFilm(FILMTYPE_WORD_DISPLAY), 0);
+        EXPECT_EQ(AddFilm(FILMTYPE_WORD_DISPLAY), -1);  // one display row
+        EXPECT_EQ(AddFilm(FILMTYPE_WORD_IMAGE), 1);
+        EXPECT_EQ(AddFilm(FILMTYPE_WORD_IMAGE), -1);
+        EXPECT_EQ(QorLastError(), QORERR_FILM_RANGE);
+        EXPECT_EQ(AddAction(), 0);
+        EXPECT_EQ(AddAction(), -1);
+        ASSERT_EQ(TerminateQOR(), 0);
+    }
+    SetQORSetting(QORSETTING_MAX_FILMS, &defaults[0]);
+    SetQORSetting(QORSETTING_MAX_DISPLAYS, &defaults[1]);
+    SetQORSetting(QORSETTING_MAX_ACTIONS, &defaults[2]);
 }
 
 TEST_F(EngineTest, UnknownSettingsStoreParamError) {
