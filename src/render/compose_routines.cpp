@@ -195,8 +195,9 @@ void OpaqueCopy() {
     const int64_t width = int64_t{clip.right} - clip.left;
     const int64_t height = int64_t{clip.bottom} - clip.top;
     if (FitsInt32(srcX) && FitsInt32(srcY) && FitsInt32(width) && FitsInt32(height))
-        Blit(parent.image.pixels, clip.left, clip.top, static_cast<int32_t>(width), static_cast<int32_t>(height),
-             child.image.pixels, static_cast<int32_t>(srcX), static_cast<int32_t>(srcY));
+        Blit(parent.image.pixels, clip.left, clip.top, static_cast<int32_t>(width),
+             static_cast<int32_t>(height), child.image.pixels, static_cast<int32_t>(srcX),
+             static_cast<int32_t>(srcY));
     if (parent.type & FILMTYPE_TRANSPARENT) FillRectByte(parent.image.alpha, parent.clipRect, 255);
 }
 

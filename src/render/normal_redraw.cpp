@@ -3,12 +3,12 @@
 // then the dirty rectangles go on to the parent (or into a display's area to
 // present), transparent layers are cleared there, and every child is
 // composed into each of them, later children over earlier ones.
+#include "engine/trace.h"
 #include "film/film.h"
 #include "film/invalidation.h"
 #include "film/region.h"
 #include "render/compose.h"
 #include "render/pixel_buffer.h"
-#include "engine/trace.h"
 
 namespace qor {
 
@@ -23,7 +23,8 @@ void RedrawChildren(Film* film) {
 
 void PassDirtyAreasOn(Film* film, int32_t count) {
     if (Film* parent = film->parent) {
-        if (!parent->effectActive) RegionAddList(parent->dirtyRegion, film->dirtyRegion, film->rect, parent->rect);
+        if (!parent->effectActive)
+            RegionAddList(parent->dirtyRegion, film->dirtyRegion, film->rect, parent->rect);
         return;
     }
     if (film->effectActive) return;
@@ -52,8 +53,7 @@ void ComposeChild(Film* film, Film* child, int32_t count) {
     if (ComputeUpdateRect(child) == 0 && child->composeRectFunc) {
         for (int32_t i = 0; i < count; ++i) {
             RegionGetRect(film->dirtyRegion, i, film->clipRect);
-            if (RectIntersect(film->clipRect, child->updateRect) == 0)
-                child->composeRectFunc();
+            if (RectIntersect(film->clipRect, child->updateRect) == 0) child->composeRectFunc();
         }
     }
     child->needsRedraw = 0;

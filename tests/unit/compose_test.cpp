@@ -71,11 +71,14 @@ void Fill(Film& film, Px colour, uint8_t alpha = 0) {
     }
     if (film.image.alpha.bits) {
         for (int32_t y = 0; y < film.image.alpha.height; ++y)
-            for (int32_t x = 0; x < film.image.alpha.width; ++x) *qor::PixelAddress(film.image.alpha, y, x) = alpha;
+            for (int32_t x = 0; x < film.image.alpha.width; ++x)
+                *qor::PixelAddress(film.image.alpha, y, x) = alpha;
     }
 }
 
-void Adopt(Film& parent, Film& child) { ASSERT_EQ(qor::AttachFilm(&child, &parent, FILMATTACH_LAST_CHILD), 0); }
+void Adopt(Film& parent, Film& child) {
+    ASSERT_EQ(qor::AttachFilm(&child, &parent, FILMATTACH_LAST_CHILD), 0);
+}
 
 void MarkRect(Film& film, Rect r) {
     qor::RegionAdd(film.dirtyRegion, r, film.rect);
@@ -165,8 +168,12 @@ TEST(NormalRedraw, TransparentLayerClearsItsDirtyRectangles) {
     const Rect cleared{1, 1, 5, 5}, drawn{1, 1, 3, 3};
     ExpectImage(
         *group,
-        [&](int32_t x, int32_t y) { return Inside(drawn, x, y) ? kRed : Inside(cleared, x, y) ? Px{} : kMarker; },
-        [&](int32_t x, int32_t y) { return Inside(drawn, x, y) ? 255 : Inside(cleared, x, y) ? 0 : 0x99; });
+        [&](int32_t x, int32_t y) {
+            return Inside(drawn, x, y) ? kRed : Inside(cleared, x, y) ? Px{} : kMarker;
+        },
+        [&](int32_t x, int32_t y) { return Inside(drawn, x, y)     ? 255
+                                           : Inside(cleared, x, y) ? 0
+                                                                   : 0x99; });
 }
 
 // A plain image at full opacity is copied from its own pixels, its alpha
@@ -255,7 +262,8 @@ TEST(NormalRedraw, ChildrenInListOrder) {
     MarkRect(*display, {0, 0, 4, 2});
     EXPECT_EQ(qor::NormalRedraw(display.get()), 0);
     ExpectImage(*display, [&](int32_t x, int32_t) { return x < 2 ? kBlue : Mix(kBlue, kRed, 128); });
-    for (Film* child : {back.get(), hidden.get(), nested.get(), front.get()}) EXPECT_EQ(child->needsRedraw, 0);
+    for (Film* child : {back.get(), hidden.get(), nested.get(), front.get()})
+        EXPECT_EQ(child->needsRedraw, 0);
 }
 
 // Areas that leave a plane are composed only where they lie inside every
@@ -275,12 +283,61 @@ TEST(NormalRedraw, AreaIsCutToEveryPlane) {
         Rect drawn;  // in the display's picture
     };
     const Case cases[] = {
-        {"image smaller than its frame", FILMTYPE_WORD_IMAGE, {1, 1, 7, 5}, 3, 2, 0, 0, 0, 0, 128, {1, 1, 4, 3}},
-        {"alpha smaller than the picture", FILMTYPE_WORD_ALPHA_IMAGE, {0, 0, 6, 4}, 6, 4, 2, 3, 0, 0, 256,
+        {"image smaller than its frame",
+         FILMTYPE_WORD_IMAGE,
+         {1, 1, 7, 5},
+         3,
+         2,
+         0,
+         0,
+         0,
+         0,
+         128,
+         {1, 1, 4, 3}},
+        {"alpha smaller than the picture",
+         FILMTYPE_WORD_ALPHA_IMAGE,
+         {0, 0, 6, 4},
+         6,
+         4,
+         2,
+         3,
+         0,
+         0,
+         256,
          {0, 0, 2, 3}},
-        {"origin past the left", FILMTYPE_WORD_ALPHA_IMAGE, {0, 0, 8, 6}, 8, 6, 0, 0, -3, -2, 256, {0, 0, 5, 4}},
-        {"origin past the right", FILMTYPE_WORD_ALPHA_IMAGE, {0, 0, 8, 6}, 8, 6, 0, 0, 5, 4, 256, {5, 4, 8, 6}},
-        {"origin beyond the picture", FILMTYPE_WORD_ALPHA_IMAGE, {0, 0, 8, 6}, 8, 6, 0, 0, 9, 0, 256, {0, 0, 0, 0}},
+        {"origin past the left",
+         FILMTYPE_WORD_ALPHA_IMAGE,
+         {0, 0, 8, 6},
+         8,
+         6,
+         0,
+         0,
+         -3,
+         -2,
+         256,
+         {0, 0, 5, 4}},
+        {"origin past the right",
+         FILMTYPE_WORD_ALPHA_IMAGE,
+         {0, 0, 8, 6},
+         8,
+         6,
+         0,
+         0,
+         5,
+         4,
+         256,
+         {5, 4, 8, 6}},
+        {"origin beyond the picture",
+         FILMTYPE_WORD_ALPHA_IMAGE,
+         {0, 0, 8, 6},
+         8,
+         6,
+         0,
+         0,
+         9,
+         0,
+         256,
+         {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

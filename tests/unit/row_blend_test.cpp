@@ -47,6 +47,7 @@ struct BlendCase {
     int32_t saturation = 256;
 };
 
+// clang-format off
 const BlendCase kBlendCases[] = {
     {"full weight copies", kPlain, 256, 255, {200, 100, 50}, {10, 20, 30}, 7, {200, 100, 50}, 7},
     {"alpha 128 halves", kPlain, 256, 128, {200, 0, 200}, {100, 100, 100}, 0, {150, 50, 150}, 0},
@@ -68,6 +69,7 @@ const BlendCase kBlendCases[] = {
     {"k beyond 255 stores its low byte", kAccumulate, 1024, 100, {10, 20, 30}, {1, 2, 3}, 0, {10, 20, 30}, 144},
     {"opaque onto opaque", kAccumulate, 256, 255, {255, 0, 0}, {0, 0, 0}, 255, {254, 0, 0}, 255},
 };
+// clang-format on
 
 TEST(RowBlend, FormulaEdgeCases) {
     constexpr int kRow = 9;
@@ -80,8 +82,8 @@ TEST(RowBlend, FormulaEdgeCases) {
             dst.fill(c.dst);
             srcAlpha.fill(c.alpha);
             dstAlpha.fill(c.dstAlpha);
-            RowSpan row{&dst[0].b,   dstAlpha.data(), &src[0].b,   srcAlpha.data(),
-                        c.opacity,   c.brightness,    c.saturation};
+            RowSpan row{&dst[0].b, dstAlpha.data(), &src[0].b,   srcAlpha.data(),
+                        c.opacity, c.brightness,    c.saturation};
             Pick(*set, c.blender)(row, kRow);
             for (int i = 0; i < kRow; ++i) {
                 EXPECT_EQ(dst[i].b, c.want.b) << "pixel " << i;
@@ -104,7 +106,7 @@ TEST(RowBlend, SkipRun) {
     const Case cases[] = {
         {zeros, 10, 9},     // the run stops short of the last pixel ...
         {zeros + 9, 1, 1},  // ... which is skipped on its own
-        {zeros, 2, 1},      {mixed, 6, 3}, {mixed + 4, 2, 1}, {mixed + 3, 3, 2},
+        {zeros, 2, 1},     {mixed, 6, 3}, {mixed + 4, 2, 1}, {mixed + 3, 3, 2},
     };
     for (const Case& c : cases) EXPECT_EQ(qor::SkipRun(c.alpha, c.remaining), c.want) << c.remaining;
 }
@@ -143,8 +145,8 @@ const uint8_t kDstAlphas[] = {0, 1, 100, 200, 254, 255};
 std::vector<int32_t> AllOpacities() {
     std::vector<int32_t> all;
     for (int32_t o = 0; o <= 256; ++o) all.push_back(o);
-    for (int32_t o : {257, 300, 383, 511, 512, 513, 1000, 4096, 32767, 32768, 65535, 65536, 65537, 100000,
-                      1 << 24, INT32_MAX, -1, -2, -255, -256, -65536, INT32_MIN})
+    for (int32_t o : {257,   300,   383,    511,     512,       513, 1000, 4096, 32767, 32768,  65535,
+                      65536, 65537, 100000, 1 << 24, INT32_MAX, -1,  -2,   -255, -256,  -65536, INT32_MIN})
         all.push_back(o);
     return all;
 }
@@ -161,8 +163,10 @@ struct Rows {
 // and blocks that are wholly transparent, wholly opaque or mixed.
 uint8_t AlphaAt(int pattern, int i) {
     switch (pattern) {
-        case 0: return static_cast<uint8_t>(i);
-        case 1: return static_cast<uint8_t>(i * 167 + 13);
+        case 0:
+            return static_cast<uint8_t>(i);
+        case 1:
+            return static_cast<uint8_t>(i * 167 + 13);
         default: {
             int block = (i / 8) % 3;
             return block == 0 ? 0 : block == 1 ? 255 : static_cast<uint8_t>(i);
@@ -239,20 +243,27 @@ TEST(RowBlend, VectorAgreesOnEveryLengthAndStaysInTheRow) {
                     }
                     Rows vec = ref;
                     auto span = [first](Rows& r) {
-                        return RowSpan{r.dst.data() + 3 * first, r.dstAlpha.data() + first, r.src.data() + 3 * first,
-                                       r.srcAlpha.data() + first, 0, 200, 300};
+                        return RowSpan{r.dst.data() + 3 * first,
+                                       r.dstAlpha.data() + first,
+                                       r.src.data() + 3 * first,
+                                       r.srcAlpha.data() + first,
+                                       0,
+                                       200,
+                                       300};
                     };
                     RowSpan refRow = span(ref), vecRow = span(vec);
                     refRow.opacity = vecRow.opacity = opacity;
                     Pick(qor::ScalarRowBlenders(), b)(refRow, count);
                     Pick(*vector, b)(vecRow, count);
-                    ASSERT_EQ(vec.dst, ref.dst) << kBlenderNames[b] << " count " << count << " start " << start;
+                    ASSERT_EQ(vec.dst, ref.dst)
+                        << kBlenderNames[b] << " count " << count << " start " << start;
                     ASSERT_EQ(vec.dstAlpha, ref.dstAlpha) << kBlenderNames[b] << " count " << count;
                     for (int i = 0; i < n; ++i) {
                         if (i >= first && i < first + count) continue;
                         ASSERT_EQ(ref.dstAlpha[i], kGuardByte) << "alpha written outside the row at " << i;
                         for (int c = 0; c < 3; ++c)
-                            ASSERT_EQ(ref.dst[3 * i + c], kGuardByte) << "colour written outside the row at " << i;
+                            ASSERT_EQ(ref.dst[3 * i + c], kGuardByte)
+                                << "colour written outside the row at " << i;
                     }
                 }
             }
