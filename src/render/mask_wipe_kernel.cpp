@@ -1,6 +1,8 @@
 // The mask wipe, per row. What happens to a pixel depends only on its map
 // value, so each frame first settles the 256 cases (the only divisions), and
 // the row loop is a lookup, a skip scan and a blend.
+#include <cstring>
+
 #include "render/effect_kernels.h"
 
 namespace qor {
@@ -27,16 +29,21 @@ void MaskWipeRow(uint8_t* dst, const uint8_t* old, const uint8_t* neu, const uin
                  const WipeWeights& weights) {
     int32_t x = 0;
     while (x < width) {
-        while (x < width && weights.weight[map[x]] == kWipeSkip) ++x;
-        for (; x < width; ++x) {
-            const int32_t w = weights.weight[map[x]];
-            if (w == kWipeSkip) break;
-            const size_t at = static_cast<size_t>(x) * 3;
+        const int32_t w = weights.weight[map[x]];
+        const size_t at = static_cast<size_t>(x) * 3;
+        int32_t next = x + 1;
+        if (w == kWipeSkip || w == 256) {
+            // A run not reached yet is passed over, a run behind the edge is
+            // one copy of the new pixels; each takes one scan of the map.
+            while (next < width && weights.weight[map[next]] == w) ++next;
+            if (w == 256) std::memcpy(dst + at, neu + at, static_cast<size_t>(next - x) * 3);
+        } else {
             for (size_t c = at; c < at + 3; ++c) {
                 const int32_t o = old[c];
                 dst[c] = static_cast<uint8_t>(o + (((neu[c] - o) * w) >> 8));
             }
         }
+        x = next;
     }
 }
 

@@ -118,6 +118,26 @@ TEST(BlurKernel, WeightsAndNeighbours) {
     }
 }
 
+// Rows long enough for the wide steps, against the formula byte by byte.
+TEST(BlurKernel, LongRowsMatchTheFormula) {
+    std::mt19937 random(9);
+    std::vector<uint8_t> up(64), mid(64), down(64);
+    for (auto* row : {&up, &mid, &down}) {
+        for (auto& b : *row) b = static_cast<uint8_t>(random());
+    }
+    mid[10] = mid[13] = mid[16] = up[13] = down[13] = 255;  // the largest sum at byte 13
+    for (size_t n : {size_t{7}, size_t{8}, size_t{23}, size_t{58}}) {
+        std::vector<uint8_t> dst(n + 6, 0xEE);
+        BlurRow(dst.data() + 3, up.data() + 3, mid.data() + 3, down.data() + 3, n);
+        for (size_t i = 0; i < dst.size(); ++i) {
+            const bool inside = i >= 3 && i < n + 3;
+            const int expected =
+                inside ? (115 * (up[i] + down[i] + mid[i - 3] + mid[i + 3]) + 51 * mid[i]) >> 9 : 0xEE;
+            ASSERT_EQ(dst[i], expected) << "n=" << n << " byte " << i;
+        }
+    }
+}
+
 TEST(MaskWipeKernel, WeightsAtThreshold) {
     struct Case {
         int64_t t;
@@ -142,12 +162,12 @@ TEST(MaskWipeKernel, WeightsAtThreshold) {
 TEST(MaskWipeKernel, RowSkipsAndBlends) {
     WipeWeights weights;
     BuildWipeWeights(weights, 71, 16);
-    const std::vector<uint8_t> map = {0, 80, 81, 71, 57, 55, 0, 255, 1};
+    const std::vector<uint8_t> map = {0, 80, 81, 71, 57, 55, 3, 5, 0, 255, 1};
     const std::vector<uint8_t> old(map.size() * 3, 100);
     const std::vector<uint8_t> neu(map.size() * 3, 200);
     std::vector<uint8_t> dst(map.size() * 3, 7);
     MaskWipeRow(dst.data(), old.data(), neu.data(), map.data(), static_cast<int32_t>(map.size()), weights);
-    const uint8_t expected[] = {7, 7, 7, 100, 187, 200, 7, 7, 200};
+    const uint8_t expected[] = {7, 7, 7, 100, 187, 200, 200, 200, 7, 7, 200};
     for (size_t x = 0; x < map.size(); ++x) {
         for (size_t c = 0; c < 3; ++c) EXPECT_EQ(dst[x * 3 + c], expected[x]) << "pixel " << x;
     }
