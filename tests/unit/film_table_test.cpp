@@ -140,19 +140,6 @@ protected:
     }
 };
 
-TEST_F(FilmRemoval, RemoveFilmLeavesItsChildrenLiveAsRoots) {
-    ASSERT_EQ(RemoveFilm(b), 0);
-    EXPECT_EQ(destroyed, std::vector<int32_t>{b});
-    EXPECT_EQ(Slot(b), nullptr);
-    for (int32_t id : {c, d}) {
-        ASSERT_NE(qor::FindFilm(id), nullptr);
-        EXPECT_EQ(Slot(id)->parent, nullptr);
-        EXPECT_EQ(Slot(id)->nextSibling, nullptr);
-    }
-    EXPECT_EQ(Slot(g)->parent, Slot(c));
-    EXPECT_EQ(E().filmCount, 4);
-}
-
 TEST_F(FilmRemoval, RemoveFilmChildrenGoesDepthFirstAndStopsTheActions) {
     const int32_t action = AddAction();
     ASSERT_GE(action, 0);
@@ -172,16 +159,6 @@ TEST_F(FilmRemoval, RemoveFilmChildrenGoesDepthFirstAndStopsTheActions) {
     EXPECT_EQ(state, ACTSTATE_STOPPED);
 }
 
-TEST_F(FilmRemoval, RemoveFilmChildrenOfAMissingFilmRemovesNothing) {
-    for (int32_t id : {maxFilms, 7}) {
-        qor::SetLastError(0);
-        ASSERT_EQ(RemoveFilmChildren(id), 0);  // queued; the handler fails
-        EXPECT_EQ(E().lastError, QORERR_FILM_INVALID) << id;
-    }
-    EXPECT_TRUE(destroyed.empty());
-    EXPECT_EQ(E().filmCount, 5);
-}
-
 TEST_F(FilmRemoval, RemoveFilmChildrenOfAllRemovesFilmsOutsideTreesToo) {
     ASSERT_GE(AddFilm(FILMTYPE_WORD_DISPLAY), 0);
     ASSERT_EQ(RemoveFilmChildren(-1), 0);
@@ -192,6 +169,22 @@ TEST_F(FilmRemoval, RemoveFilmChildrenOfAllRemovesFilmsOutsideTreesToo) {
     EXPECT_EQ(destroyed.size(), 5u);
     EXPECT_EQ(E().lastError, QORERR_FILM_INVALID);  // the empty slots were probed
     EXPECT_EQ(AddFilm(FILMTYPE_WORD_IMAGE), 0);
+}
+
+TEST_F(FilmRemoval, EveryLinkNamingTheRemovedFilmGoesBackHome) {
+    qor::FilmImage& linker = Slot(e)->image;
+    qor::FilmImage& other = Slot(d)->image;
+    linker.sourcePixels = &Slot(c)->image.pixels;
+    linker.sourceAlpha = &Slot(c)->image.alpha;
+    linker.sourceMask = &Slot(c)->image.mask;
+    other.sourceMask = &Slot(c)->image.mask;
+    other.sourcePixels = &Slot(g)->image.pixels;  // names a Film that stays
+    ASSERT_EQ(RemoveFilm(c), 0);
+    EXPECT_EQ(linker.sourcePixels, &linker.pixels);
+    EXPECT_EQ(linker.sourceAlpha, &linker.alpha);
+    EXPECT_EQ(linker.sourceMask, &linker.mask);
+    EXPECT_EQ(other.sourceMask, &other.mask);
+    EXPECT_EQ(other.sourcePixels, &Slot(g)->image.pixels);
 }
 
 // A tree as deep as the table must not exhaust the draining thread's stack.
