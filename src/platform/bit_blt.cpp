@@ -46,9 +46,7 @@ bool ClipBlock(Block& b, const Picture& dst, const Picture* src) {
     return b.width > 0 && b.height > 0;
 }
 
-uint8_t* At(const Picture& p, int64_t x, int64_t y) {
-    return p.bits + y * p.stride + x * (p.bitCount / 8);
-}
+uint8_t* At(const Picture& p, int64_t x, int64_t y) { return p.bits + y * p.stride + x * (p.bitCount / 8); }
 
 }  // namespace
 

@@ -50,8 +50,8 @@ bool DeleteDC(Handle dc);          // the selected objects stay alive and become
 // against both pictures. Returns false for unknown handles, an unknown rop, or
 // pictures of different bit counts; true otherwise, also when nothing is left
 // after clipping (a context holding only its stock bitmap has no pixels).
-bool BitBlt(Handle dst, int32_t x, int32_t y, int32_t width, int32_t height, Handle src,
-            int32_t srcX, int32_t srcY, uint32_t rop);
+bool BitBlt(Handle dst, int32_t x, int32_t y, int32_t width, int32_t height, Handle src, int32_t srcX,
+            int32_t srcY, uint32_t rop);
 
 // The picture selected into `dc`.
 struct BitmapInfo {

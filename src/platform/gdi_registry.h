@@ -20,8 +20,8 @@ struct Picture {
     int32_t height = 0;
     int32_t stride = 0;
     uint16_t bitCount = 0;
-    bool owned = false;              // memory is ours to free
-    bool stock = false;              // the shared bitmap of no pixels
+    bool owned = false;               // memory is ours to free
+    bool stock = false;               // the shared bitmap of no pixels
     Handle selectedInto = kNoHandle;  // at most one device context
 
     Picture() = default;
@@ -52,7 +52,7 @@ using GdiObject = std::variant<DcObject, std::shared_ptr<Picture>, std::shared_p
 struct GdiRegistry {
     std::mutex mutex;
     std::unordered_map<Handle, GdiObject> objects;
-    Handle next = 0x10000;  // counts up only: handles are never reused
+    Handle next = Handle{0x47} << 40;  // counts up only: handles are never reused
     Handle stockBitmap = kNoHandle;
     Handle stockFont = kNoHandle;
 

@@ -6,8 +6,9 @@
 #include "render/pixel_buffer.h"
 #include "render/surface.h"
 
-extern "C" QOR_API int32_t BitBltMask(PixelBuffer* dst, int32_t dstX, int32_t dstY, int32_t width, int32_t height,
-                                      intptr_t srcDc, int32_t srcX, int32_t srcY) QOR_NOEXCEPT {
+extern "C" QOR_API int32_t BitBltMask(PixelBuffer* dst, int32_t dstX, int32_t dstY, int32_t width,
+                                      int32_t height, intptr_t srcDc, int32_t srcX,
+                                      int32_t srcY) QOR_NOEXCEPT {
     using namespace qor;
     // The destination record is the host's; only a null address can be told apart.
     if (dst == nullptr || dst->bits == nullptr) return 0;
@@ -21,7 +22,8 @@ extern "C" QOR_API int32_t BitBltMask(PixelBuffer* dst, int32_t dstX, int32_t ds
     ConstructSurface(capture);
     Create24(capture, w, h);
     // An unknown device context captures nothing, and the plane keeps its values.
-    if (capture.bits != nullptr && platform::BitBlt(capture.memoryDc, 0, 0, w, h, srcDc, sx, sy, platform::SRCCOPY)) {
+    if (capture.bits != nullptr &&
+        platform::BitBlt(capture.memoryDc, 0, 0, w, h, srcDc, sx, sy, platform::SRCCOPY)) {
         Blit(*dst, x, y, w, h, capture, 0, 0);
     }
     DestroySurface(capture);

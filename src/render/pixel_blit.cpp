@@ -64,12 +64,14 @@ bool ClipBlit(const PixelBuffer& dst, int32_t& dstX, int32_t& dstY, int32_t& wid
 
 void Blit(PixelBuffer& dst, int32_t dstX, int32_t dstY, int32_t width, int32_t height, const PixelBuffer& src,
           int32_t srcX, int32_t srcY) {
-    if (dst.bits == nullptr || src.bits == nullptr || dst.bytesPerPixel == 0 || src.bytesPerPixel == 0) return;
+    if (dst.bits == nullptr || src.bits == nullptr || dst.bytesPerPixel == 0 || src.bytesPerPixel == 0)
+        return;
     if (ClipBlit(dst, dstX, dstY, width, height, srcX, srcY, UsableWidth(src), UsableHeight(src))) return;
     uint8_t* to = PixelAddress(dst, dstY, dstX);
     const uint8_t* from = PixelAddress(src, srcY, srcX);
     if (dst.bytesPerPixel == src.bytesPerPixel) {
-        platform::CopyRows(to, dst.stride, from, src.stride, static_cast<size_t>(width) * dst.bytesPerPixel, height);
+        platform::CopyRows(to, dst.stride, from, src.stride, static_cast<size_t>(width) * dst.bytesPerPixel,
+                           height);
         return;
     }
     for (int32_t r = 0; r < height; ++r, to += dst.stride, from += src.stride) {

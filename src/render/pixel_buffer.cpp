@@ -57,7 +57,8 @@ void Crop(PixelBuffer& plane, int32_t left, int32_t top, int32_t right, int32_t 
     const size_t rowBytes = static_cast<size_t>(width) * plane.bytesPerPixel;
     auto* bits = static_cast<uint8_t*>(std::malloc(rowBytes * height));
     if (bits == nullptr) return;
-    for (int32_t r = 0; r < height; ++r) std::memcpy(bits + r * rowBytes, PixelAddress(plane, top + r, left), rowBytes);
+    for (int32_t r = 0; r < height; ++r)
+        std::memcpy(bits + r * rowBytes, PixelAddress(plane, top + r, left), rowBytes);
     std::free(plane.bits);
     plane.bits = bits;
     plane.width = plane.clipWidth = width;
@@ -71,7 +72,8 @@ uint8_t* PixelAddress(const PixelBuffer& plane, int32_t y, int32_t x) {
            static_cast<ptrdiff_t>(x) * static_cast<ptrdiff_t>(plane.bytesPerPixel);
 }
 
-void MakeView(PixelBuffer& view, const PixelBuffer& viewed, int32_t x, int32_t y, int32_t width, int32_t height) {
+void MakeView(PixelBuffer& view, const PixelBuffer& viewed, int32_t x, int32_t y, int32_t width,
+              int32_t height) {
     const PixelBuffer shown = viewed;  // view and viewed may be one record
     int32_t srcX = 0;
     int32_t srcY = 0;

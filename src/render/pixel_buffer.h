@@ -19,9 +19,9 @@ namespace qor {
 // without memory instead of exhausting the host's address space.
 constexpr uint64_t kMaxPlaneBytes = uint64_t{1} << 30;
 
-void Reset(PixelBuffer& plane);        // all fields zero, frees nothing
-void Release(PixelBuffer& plane);      // frees owned heap memory, then Reset
-void ReleaseView(PixelBuffer& view);   // drops a view without freeing what it shows
+void Reset(PixelBuffer& plane);       // all fields zero, frees nothing
+void Release(PixelBuffer& plane);     // frees owned heap memory, then Reset
+void ReleaseView(PixelBuffer& view);  // drops a view without freeing what it shows
 // Heap plane of zeroed memory. Sizes below 1 change nothing; the same size
 // only clears. When the memory cannot be had (or would exceed kMaxPlaneBytes,
 // or bytesPerPixel is not 1 to 4) the plane is left empty: null bits, all 0.
@@ -50,11 +50,13 @@ void Blit(PixelBuffer& dst, int32_t dstX, int32_t dstY, int32_t width, int32_t h
           int32_t srcX, int32_t srcY);
 
 uint32_t ColourToPixel(uint32_t colour, uint32_t bytesPerPixel);
-void FillRect(PixelBuffer& plane, Rect& rect, uint32_t colour);  // clamps rect in place (when there is memory)
+void FillRect(PixelBuffer& plane, Rect& rect,
+              uint32_t colour);  // clamps rect in place (when there is memory)
 void FillRectByte(PixelBuffer& plane, Rect& rect, uint32_t value);
 void FillRectXYWH(PixelBuffer& plane, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t value);
 // `view` shows the part of `viewed` at (x, y, width, height) that lies inside
 // it; when nothing does, its width or height is 0 or negative and its bits null.
-void MakeView(PixelBuffer& view, const PixelBuffer& viewed, int32_t x, int32_t y, int32_t width, int32_t height);
+void MakeView(PixelBuffer& view, const PixelBuffer& viewed, int32_t x, int32_t y, int32_t width,
+              int32_t height);
 
 }  // namespace qor

@@ -9,7 +9,9 @@
 namespace qor {
 namespace {
 
-int32_t Add32(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
+int32_t Add32(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
 
 // Fills `bytes` bytes with the pixel value, low byte first: one pixel is
 // written, then the filled part is copied after itself, doubling each time.
@@ -47,7 +49,8 @@ void FillRect(PixelBuffer& plane, Rect& rect, uint32_t colour) {
     uint8_t* row = PixelAddress(plane, rect.top, rect.left);
     const int32_t rows = rect.bottom - rect.top;
     if (plane.bytesPerPixel == 1) {
-        for (int32_t r = 0; r < rows; ++r, row += plane.stride) std::memset(row, static_cast<int>(value), rowBytes);
+        for (int32_t r = 0; r < rows; ++r, row += plane.stride)
+            std::memset(row, static_cast<int>(value), rowBytes);
         return;
     }
     FillPattern(row, rowBytes, value, plane.bytesPerPixel);

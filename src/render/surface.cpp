@@ -28,7 +28,8 @@ bool MakeDib(Handle dc, int32_t width, int32_t height, uint32_t bytesPerPixel, H
     if (dc == kNoHandle || width < 1 || height < 1) return false;
     if (bytesPerPixel != 1 && bytesPerPixel != 3 && bytesPerPixel != 4) return false;
     uint8_t* memory = nullptr;
-    const Handle made = platform::CreateDIBSection(dc, width, -height, static_cast<uint16_t>(8 * bytesPerPixel), &memory);
+    const Handle made =
+        platform::CreateDIBSection(dc, width, -height, static_cast<uint16_t>(8 * bytesPerPixel), &memory);
     if (made == kNoHandle) return false;
     const Handle replaced = platform::SelectObject(dc, made);
     if (replaced == kNoHandle) {
@@ -88,7 +89,8 @@ void Create24(Surface& surface, int32_t width, int32_t height) { Create(surface,
 
 void CropDib(Surface& surface, int32_t left, int32_t top, int32_t right, int32_t bottom) {
     if (right < left || bottom < top) return;
-    if (surface.bits == nullptr || left < 0 || top < 0 || right >= surface.width || bottom >= surface.height) return;
+    if (surface.bits == nullptr || left < 0 || top < 0 || right >= surface.width || bottom >= surface.height)
+        return;
     const int32_t width = right - left + 1;
     const int32_t height = bottom - top + 1;
     const Handle dc = platform::CreateCompatibleDC();

@@ -1,0 +1,73 @@
+// Speed of dirty-region insertion: lists that fragment under scattered
+// rectangles, rectangles already covered (the early exit), and full-area
+// rectangles that swallow the list.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "film/region.h"
+
+namespace {
+
+const qor::Rect kOwner{0, 0, 640, 480};
+
+std::vector<qor::Rect> Scattered(size_t n, int32_t maxSide) {
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int32_t> x(-20, 640), y(-20, 480), side(1, maxSide);
+    std::vector<qor::Rect> rects;
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t l = x(rng), t = y(rng);
+        rects.push_back({l, t, l + side(rng), t + side(rng)});
+    }
+    return rects;
+}
+
+// Inserts n scattered rectangles into an empty list, then clears it.
+void BM_ScatteredInsertions(benchmark::State& state) {
+    const auto rects = Scattered(static_cast<size_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
+    qor::RegionList list;
+    qor::RegionInit(list);
+    int64_t finalCount = 0;
+    for (auto _ : state) {
+        for (const qor::Rect& r : rects) qor::RegionAdd(list, r, kOwner);
+        finalCount = qor::RegionCount(list);
+        qor::RegionClear(list);
+    }
+    state.counters["rects"] = static_cast<double>(finalCount);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ScatteredInsertions)->ArgsProduct({{16, 64, 256}, {16, 120}});
+
+// A rectangle already covered by a stored one, against lists of growing length.
+void BM_CoveredInsertion(benchmark::State& state) {
+    qor::RegionList list;
+    qor::RegionInit(list);
+    const int32_t n = static_cast<int32_t>(state.range(0));
+    for (int32_t i = 0; i < n; ++i) qor::RegionAdd(list, {i * 2, 0, i * 2 + 1, 10}, kOwner);
+    const qor::Rect last{(n - 1) * 2, 2, (n - 1) * 2 + 1, 8};  // inside the last one: a full pass
+    for (auto _ : state) qor::RegionAdd(list, last, kOwner);
+    qor::RegionDestroy(list);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CoveredInsertion)->Arg(8)->Arg(64)->Arg(256);
+
+// A full-area rectangle replacing a fragmented list.
+void BM_FullAreaReplace(benchmark::State& state) {
+    const auto rects = Scattered(static_cast<size_t>(state.range(0)), 40);
+    qor::RegionList list;
+    qor::RegionInit(list);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const qor::Rect& r : rects) qor::RegionAdd(list, r, kOwner);
+        state.ResumeTiming();
+        qor::RegionAdd(list, kOwner, kOwner);
+        state.PauseTiming();
+        qor::RegionClear(list);
+        state.ResumeTiming();
+    }
+    qor::RegionDestroy(list);
+}
+BENCHMARK(BM_FullAreaReplace)->Arg(64)->Arg(256);
+
+}  // namespace
