@@ -23,10 +23,13 @@ void Observe(const Command& c) {
     if (onDispatch) onDispatch(c);
 }
 
-// Bytes the heap holds for the program, to see that discarded buffers are freed.
-size_t HeapInUse() {
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
+// Bytes of the large blocks the heap has mapped. With a fixed mapping
+// threshold every test buffer is such a block, so this shows exactly whether
+// discarded buffers were freed (small freed chunks may stay counted as used).
+size_t MappedBytes() {
+    static const bool fixed = mallopt(M_MMAP_THRESHOLD, 1 << 16) == 1;
+    EXPECT_TRUE(fixed);
+    return mallinfo2().hblkhd;
 }
 
 PropValue Value(int32_t v, char* buffer = nullptr) { return PropValue{v, 0, buffer, 0}; }
@@ -123,14 +126,15 @@ TEST_F(QueueTest, ADrainNeverNests) {
 }
 
 TEST_F(QueueTest, StopInTheMiddleOfADrainDiscardsTheRestWithTheirBuffers) {
-    const size_t before = HeapInUse();
+    const size_t before = MappedBytes();
+    observed.clear();
     onDispatch = [](const Command& c) {
         if (c.args.value == 2) Engine().running.store(false);
     };
-    for (int32_t v = 1; v <= 5; ++v) ASSERT_EQ(AppendCommand(4, 0, 0, Value(v, Buffer(1 << 16))), 0);
+    for (int32_t v = 1; v <= 5; ++v) ASSERT_EQ(AppendCommand(4, 0, 0, Value(v, Buffer(1 << 20))), 0);
     EXPECT_EQ(ExeQueue(), 0);
+    EXPECT_EQ(MappedBytes(), before);
     EXPECT_EQ(ObservedValues(), (std::vector<int32_t>{1, 2}));
-    EXPECT_EQ(HeapInUse(), before);
     // While stopping, a drain applies nothing.
     ASSERT_EQ(AppendCommand(4, 0, 0, Value(6)), 0);
     EXPECT_EQ(ExeQueue(), 0);
@@ -138,11 +142,12 @@ TEST_F(QueueTest, StopInTheMiddleOfADrainDiscardsTheRestWithTheirBuffers) {
 }
 
 TEST_F(QueueTest, TearDownDiscardsPendingCommandsUnapplied) {
-    const size_t before = HeapInUse();
-    for (int32_t v = 1; v <= 3; ++v) ASSERT_EQ(AppendCommand(4, 0, 0, Value(v, Buffer(1 << 16))), 0);
+    const size_t before = MappedBytes();
+    observed.clear();
+    for (int32_t v = 1; v <= 3; ++v) ASSERT_EQ(AppendCommand(4, 0, 0, Value(v, Buffer(1 << 20))), 0);
     QueueTearDown();
     EXPECT_TRUE(observed.empty());
-    EXPECT_EQ(HeapInUse(), before);
+    EXPECT_EQ(MappedBytes(), before);
     ASSERT_TRUE(QueueSetUp());
 }
 
