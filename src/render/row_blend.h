@@ -44,15 +44,21 @@ inline int32_t MulShift8(int32_t x, int32_t w) {
 // step clamped to 0..255.
 inline Bgr ColourAdjust(const uint8_t* pixel, int32_t brightness, int32_t saturation) {
     auto clamp = [](int32_t x) { return x < 0 ? 0 : x > 255 ? 255 : x; };
-    int32_t c[3] = {pixel[0], pixel[1], pixel[2]};
+    // Three named channels rather than a small array: the compiler keeps
+    // them in registers, where an array loop stalls on store forwarding.
+    int32_t b = pixel[0], g = pixel[1], r = pixel[2];
     if (brightness != 256) {
-        for (int32_t& x : c) x = clamp(MulShift8(x, brightness));
+        b = clamp(MulShift8(b, brightness));
+        g = clamp(MulShift8(g, brightness));
+        r = clamp(MulShift8(r, brightness));
     }
     if (saturation != 256) {
-        int32_t mean = (c[0] + c[1] + c[2]) / 3;
-        for (int32_t& x : c) x = clamp(mean + MulShift8(x - mean, saturation));
+        const int32_t mean = (b + g + r) / 3;
+        b = clamp(mean + MulShift8(b - mean, saturation));
+        g = clamp(mean + MulShift8(g - mean, saturation));
+        r = clamp(mean + MulShift8(r - mean, saturation));
     }
-    return {static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]), static_cast<uint8_t>(c[2])};
+    return {static_cast<uint8_t>(b), static_cast<uint8_t>(g), static_cast<uint8_t>(r)};
 }
 
 // dst = ColourAdjust of every src pixel (a colour-adjusting layer copied into
