@@ -42,7 +42,8 @@ static int32_t move_box(int32_t film, int32_t x, int32_t y, int32_t ms) {
     size_t i;
     if (action < 0) return -1;
     SetActProp(action, ACTPROP_TARGET, &film);
-    for (i = 0; i < sizeof script / sizeof script[0]; ++i) CallActMethod(action, ACTMETHOD_APPEND_WORD, &script[i]);
+    for (i = 0; i < sizeof script / sizeof script[0]; ++i)
+        CallActMethod(action, ACTMETHOD_APPEND_WORD, &script[i]);
     CallActMethod(action, ACTMETHOD_PLAY, NULL);
     return action;
 }

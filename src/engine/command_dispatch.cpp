@@ -21,18 +21,42 @@ void DispatchCommand(Command& c) {
     if (CommandObserver observer = theObserver.load()) observer(c);
     // Handlers report their own failures through LastError; the drain goes on.
     switch (c.kind) {
-        case kCmdBlt: ApplyBlt(); break;
-        case kCmdRedraw: ApplyRedraw(); break;
-        case kCmdProgress: ProgressActions(c.args.value); break;
-        case kCmdSetQorProp: ApplySetQORProp(c.id, c.args); break;
-        case kCmdSetFilmProp: SetFilmPropHandler(c.id, c.target, c.args); break;
-        case kCmdCallFilmMethod: CallFilmMethodHandler(c.id, c.target, c.args); break;
-        case kCmdRemoveFilm: ApplyRemoveFilm(c.target); break;
-        case kCmdRemoveFilmChildren: ApplyRemoveFilmChildren(c.target); break;
-        case kCmdSetActProp: ApplySetActProp(c.id, c.target, c.args); break;
-        case kCmdCallActMethod: ApplyCallActMethod(c.id, c.target, c.args); break;
-        case kCmdRemoveAction: ApplyRemoveAction(c.target); break;
-        default: TraceHook("\nQueueError"); break;
+        case kCmdBlt:
+            ApplyBlt();
+            break;
+        case kCmdRedraw:
+            ApplyRedraw();
+            break;
+        case kCmdProgress:
+            ProgressActions(c.args.value);
+            break;
+        case kCmdSetQorProp:
+            ApplySetQORProp(c.id, c.args);
+            break;
+        case kCmdSetFilmProp:
+            SetFilmPropHandler(c.id, c.target, c.args);
+            break;
+        case kCmdCallFilmMethod:
+            CallFilmMethodHandler(c.id, c.target, c.args);
+            break;
+        case kCmdRemoveFilm:
+            ApplyRemoveFilm(c.target);
+            break;
+        case kCmdRemoveFilmChildren:
+            ApplyRemoveFilmChildren(c.target);
+            break;
+        case kCmdSetActProp:
+            ApplySetActProp(c.id, c.target, c.args);
+            break;
+        case kCmdCallActMethod:
+            ApplyCallActMethod(c.id, c.target, c.args);
+            break;
+        case kCmdRemoveAction:
+            ApplyRemoveAction(c.target);
+            break;
+        default:
+            TraceHook("\nQueueError");
+            break;
     }
 }
 

@@ -15,8 +15,12 @@ int32_t ApplySetQORProp(int32_t propId, PropValue& v) {
     EngineState& e = Engine();
     TextState& style = DefaultTextStyle();
     switch (propId) {
-        case QORPROP_AUTO_REDRAW: e.autoRedraw.store(v.value); return 0;
-        case QORPROP_MARKUP_IMAGE_FILM: e.markupImageFilm = v.value; return 0;
+        case QORPROP_AUTO_REDRAW:
+            e.autoRedraw.store(v.value);
+            return 0;
+        case QORPROP_MARKUP_IMAGE_FILM:
+            e.markupImageFilm = v.value;
+            return 0;
         case QORPROP_TEXT_FACE:
             if (v.buffer) {
                 SetTextFace(style, v.buffer);
@@ -24,11 +28,21 @@ int32_t ApplySetQORProp(int32_t propId, PropValue& v) {
                 v.buffer = nullptr;
             }
             return 0;
-        case QORPROP_TEXT_HEIGHT: style.fontHeight = v.value; return 0;
-        case QORPROP_TEXT_ADVANCE: style.advance = v.value; return 0;
-        case QORPROP_TEXT_LINE_ADVANCE: style.lineAdvance = v.value; return 0;
-        case QORPROP_TEXT_COLOR: style.color = static_cast<uint32_t>(v.value); return 0;
-        case QORPROP_TEXT_WAIT: style.charWait = v.value; return 0;
+        case QORPROP_TEXT_HEIGHT:
+            style.fontHeight = v.value;
+            return 0;
+        case QORPROP_TEXT_ADVANCE:
+            style.advance = v.value;
+            return 0;
+        case QORPROP_TEXT_LINE_ADVANCE:
+            style.lineAdvance = v.value;
+            return 0;
+        case QORPROP_TEXT_COLOR:
+            style.color = static_cast<uint32_t>(v.value);
+            return 0;
+        case QORPROP_TEXT_WAIT:
+            style.charWait = v.value;
+            return 0;
         default:
             SetLastError(QORERR_PARAM);
             TraceHook("SetQORProp Parm Error!!(PropertyID=%d)", propId);

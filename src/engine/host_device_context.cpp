@@ -60,7 +60,8 @@ extern "C" QOR_API QorHandle QorCreateMemoryDc(int32_t width, int32_t height) no
     return Register(dc, platform::CreateDIBSection(dc, width, -height, 24, &bits));
 }
 
-extern "C" QOR_API QorHandle QorWrapPixelsDc(void* bits, int32_t width, int32_t height, int32_t stride) noexcept {
+extern "C" QOR_API QorHandle QorWrapPixelsDc(void* bits, int32_t width, int32_t height,
+                                             int32_t stride) noexcept {
     using namespace qor;
     if (!bits || width <= 0 || height <= 0 || int64_t{stride} < int64_t{width} * 3) return 0;
     const platform::Handle dc = platform::CreateCompatibleDC();

@@ -28,16 +28,27 @@ extern "C" QOR_API int32_t SetQORSetting(int32_t settingId, const void* value) n
             e.fps.store(v);
             e.frameInterval.store(FrameIntervalFor(v));
             return 0;
-        case QORSETTING_NOTIFY_MESSAGE: e.notifyMessage.store(v); return 0;
-        default: break;
+        case QORSETTING_NOTIFY_MESSAGE:
+            e.notifyMessage.store(v);
+            return 0;
+        default:
+            break;
     }
     // The table sizes cannot change under a running engine.
     if (EngineRunning()) return -1;
     switch (settingId) {
-        case QORSETTING_MAX_FILMS: e.maxFilms = v; break;
-        case QORSETTING_MAX_DISPLAYS: e.maxDisplays = v; break;
-        case QORSETTING_RESERVED: e.reservedSetting = v; break;
-        default: e.maxActions = v; break;
+        case QORSETTING_MAX_FILMS:
+            e.maxFilms = v;
+            break;
+        case QORSETTING_MAX_DISPLAYS:
+            e.maxDisplays = v;
+            break;
+        case QORSETTING_RESERVED:
+            e.reservedSetting = v;
+            break;
+        default:
+            e.maxActions = v;
+            break;
     }
     return 0;
 }

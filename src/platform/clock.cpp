@@ -21,7 +21,7 @@ struct ManualClock {
     std::mutex mutex;
     std::condition_variable changed;  // time moved, a sleeper came or went, a participant left
     std::atomic<bool> inUse{false};
-    std::atomic<uint64_t> now{0};     // 64 bits inside, so deadlines never wrap
+    std::atomic<uint64_t> now{0};  // 64 bits inside, so deadlines never wrap
     bool released = false;
     int32_t participants = 0;
     Sleeper* sleepers = nullptr;

@@ -11,8 +11,8 @@
 
 namespace qor::platform {
 
-uint32_t TimeGetTime();    // milliseconds, wrapping modulo 2^32
-void Sleep(uint32_t ms);   // 0 yields the processor; on the manual clock others wait for manual time
+uint32_t TimeGetTime();           // milliseconds, wrapping modulo 2^32
+void Sleep(uint32_t ms);          // 0 yields the processor; on the manual clock others wait for manual time
 void SleepRealTime(uint32_t ms);  // always real time, for waits the manual clock must not pace
 
 // Switches between real time and a manual clock that starts at 0.

@@ -14,7 +14,7 @@ struct Message {
     int32_t lParam;
 };
 
-Handle CreateMessageWindow();     // kNoHandle when it cannot be made
+Handle CreateMessageWindow();  // kNoHandle when it cannot be made
 bool DestroyMessageWindow(Handle window);
 
 // Appends a message; false (message dropped) for an unknown window or when

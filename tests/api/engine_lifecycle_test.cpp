@@ -140,7 +140,8 @@ TEST_F(EngineTest, UnknownSettingsStoreParamError) {
 TEST_F(EngineTest, SizingSettingsAreRefusedWhileRunningWithoutACode) {
     StoreParamError();
     const int32_t v = 5;
-    for (int32_t id : {QORSETTING_MAX_FILMS, QORSETTING_MAX_DISPLAYS, QORSETTING_RESERVED, QORSETTING_MAX_ACTIONS}) {
+    for (int32_t id :
+         {QORSETTING_MAX_FILMS, QORSETTING_MAX_DISPLAYS, QORSETTING_RESERVED, QORSETTING_MAX_ACTIONS}) {
         EXPECT_EQ(SetQORSetting(id, &v), -1) << id;
     }
     EXPECT_EQ(QorLastError(), QORERR_PARAM);

@@ -27,7 +27,9 @@ constexpr Area kNone{0, 0, 0, 0};
 Bgr Pattern(int32_t x, int32_t y) {
     return {static_cast<uint8_t>(x * 3), static_cast<uint8_t>(y * 5), static_cast<uint8_t>(x ^ y)};
 }
-Bgr Inverted(Bgr p) { return {static_cast<uint8_t>(~p.b), static_cast<uint8_t>(~p.g), static_cast<uint8_t>(~p.r)}; }
+Bgr Inverted(Bgr p) {
+    return {static_cast<uint8_t>(~p.b), static_cast<uint8_t>(~p.g), static_cast<uint8_t>(~p.r)};
+}
 constexpr Bgr kHostFill{0x11, 0x11, 0x11};
 
 QorPixels Pixels(QorHandle dc) {
@@ -50,7 +52,7 @@ void Fill(QorHandle dc, Bgr (*colour)(int32_t, int32_t)) {
 }
 
 class PresentationTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         display = MakeDisplay(kWidth, kHeight);
@@ -79,7 +81,8 @@ protected:
         for (int32_t y = 0; y < kHeight; ++y) {
             for (int32_t x = 0; x < kWidth; ++x) {
                 Bgr expected = kHostFill;
-                if (area.Contains(x, y)) expected = inverted.Contains(x, y) ? Inverted(Pattern(x, y)) : Pattern(x, y);
+                if (area.Contains(x, y))
+                    expected = inverted.Contains(x, y) ? Inverted(Pattern(x, y)) : Pattern(x, y);
                 if (!(PixelAt(display.dc, x, y) == expected)) ++wrong;
                 if (!(PixelAt(imageDc, x, y) == Pattern(x, y))) ++wrong;
             }
@@ -138,12 +141,12 @@ TEST_P(HighlightTest, IsInvertedInTheCopyOnly) {
     ExpectPresented(c.update, c.invertedInUpdate);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HighlightTest,
-    ::testing::Values(HighlightCase{{0, 0, 20, 20}, {10, 10, 50, 40}, {10, 10, 20, 20}},
-                      HighlightCase{{0, 0, 5, 5}, {10, 10, 50, 40}, kNone},
-                      HighlightCase{{30, 20, 64, 48}, {10, 10, 50, 40}, {30, 20, 50, 40}},
-                      HighlightCase{{0, 0, 0, 0}, {10, 10, 50, 40}, kNone},
-                      HighlightCase{{20, 20, 10, 30}, {0, 0, 64, 48}, kNone}));
+INSTANTIATE_TEST_SUITE_P(Cases, HighlightTest,
+                         ::testing::Values(HighlightCase{{0, 0, 20, 20}, {10, 10, 50, 40}, {10, 10, 20, 20}},
+                                           HighlightCase{{0, 0, 5, 5}, {10, 10, 50, 40}, kNone},
+                                           HighlightCase{
+                                               {30, 20, 64, 48}, {10, 10, 50, 40}, {30, 20, 50, 40}},
+                                           HighlightCase{{0, 0, 0, 0}, {10, 10, 50, 40}, kNone},
+                                           HighlightCase{{20, 20, 10, 30}, {0, 0, 64, 48}, kNone}));
 
 }  // namespace

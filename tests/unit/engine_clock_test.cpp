@@ -11,7 +11,7 @@ namespace qor::platform {
 namespace {
 
 class ManualClockTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         UseManualClock(true);
         ReleaseSleepers(false);

@@ -35,7 +35,7 @@ constexpr std::pair<int32_t, int32_t> kRedraw{kCmdRedraw, 0};
 constexpr std::pair<int32_t, int32_t> Progress(int32_t ms) { return {kCmdProgress, ms}; }
 
 class FrameTest : public ::testing::Test {
-protected:
+  protected:
     void Start(int32_t fps) {
         ASSERT_EQ(QorUseManualClock(1), 0);
         ASSERT_EQ(SetQORSetting(QORSETTING_FPS, &fps), 0);

@@ -23,8 +23,10 @@ TEST(EngineProps, DefaultTextStyleSurvivesARestart) {
         int32_t TextState::*field;
     };
     const Case cases[] = {
-        {QORPROP_TEXT_HEIGHT, 30, &TextState::fontHeight},   {QORPROP_TEXT_ADVANCE, 31, &TextState::advance},
-        {QORPROP_TEXT_LINE_ADVANCE, 32, &TextState::lineAdvance}, {QORPROP_TEXT_WAIT, 40, &TextState::charWait},
+        {QORPROP_TEXT_HEIGHT, 30, &TextState::fontHeight},
+        {QORPROP_TEXT_ADVANCE, 31, &TextState::advance},
+        {QORPROP_TEXT_LINE_ADVANCE, 32, &TextState::lineAdvance},
+        {QORPROP_TEXT_WAIT, 40, &TextState::charWait},
     };
     for (const Case& c : cases) ASSERT_EQ(SetQORProp(c.prop, &c.value), 0);
     const int32_t blue = QOR_RGB(0, 0, 255);

@@ -41,7 +41,7 @@ char* Buffer(size_t n) {
 }
 
 class QueueTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(QueueSetUp());
         Engine().running.store(true);
@@ -116,7 +116,8 @@ TEST_F(QueueTest, ADrainNeverNests) {
         EXPECT_EQ(SetQORProp(QORPROP_MARKUP_IMAGE_FILM, &nested), 0);
         EXPECT_EQ(ExeQueue(), 0);
     };
-    for (int32_t v : {1, 2, 3}) ASSERT_EQ(AppendCommand(kCmdSetQorProp, QORPROP_MARKUP_IMAGE_FILM, 0, Value(v)), 0);
+    for (int32_t v : {1, 2, 3})
+        ASSERT_EQ(AppendCommand(kCmdSetQorProp, QORPROP_MARKUP_IMAGE_FILM, 0, Value(v)), 0);
     ExeQueue();
     EXPECT_EQ(ObservedValues(), (std::vector<int32_t>{1, 2, 3}));
     EXPECT_EQ(Engine().markupImageFilm, 3);
