@@ -63,10 +63,12 @@ namespace qor {
 
 // Sizes wrap like all host-given 32-bit geometry instead of overflowing.
 inline int32_t FilmWidth(const Film& film) {
-    return static_cast<int32_t>(static_cast<uint32_t>(film.rect.right) - static_cast<uint32_t>(film.rect.left));
+    return static_cast<int32_t>(static_cast<uint32_t>(film.rect.right) -
+                                static_cast<uint32_t>(film.rect.left));
 }
 inline int32_t FilmHeight(const Film& film) {
-    return static_cast<int32_t>(static_cast<uint32_t>(film.rect.bottom) - static_cast<uint32_t>(film.rect.top));
+    return static_cast<int32_t>(static_cast<uint32_t>(film.rect.bottom) -
+                                static_cast<uint32_t>(film.rect.top));
 }
 
 // The live Film with this id, or null with QORERR_FILM_RANGE / QORERR_FILM_INVALID stored.

@@ -15,7 +15,7 @@ using qortest::SetInt;
 using qortest::SetPair;
 
 class SourceLinkTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         display = qortest::MakeDisplay(16, 16);

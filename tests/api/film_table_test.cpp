@@ -13,7 +13,7 @@ using qortest::GetInt;
 using qortest::SetInt;
 
 class SmallTable : public EngineTest {
-protected:
+  protected:
     SmallTable() {
         maxFilms = 3;
         maxDisplays = 1;
@@ -53,9 +53,10 @@ TEST_F(SmallTable, RemovingWhatIsNotThereIsQueuedAndFailsWithTheLookupsCode) {
     };
     // Each case stores a code other than the one before it. Removing a subtree
     // reports every missing Film as invalid, also one out of range.
-    for (const Case& c : {Case{RemoveFilm, 1, QORERR_FILM_INVALID}, Case{RemoveFilm, 3, QORERR_FILM_RANGE},
-                          Case{RemoveFilmChildren, 1, QORERR_FILM_INVALID}, Case{RemoveFilm, -1, QORERR_FILM_RANGE},
-                          Case{RemoveFilmChildren, 3, QORERR_FILM_INVALID}}) {
+    for (const Case& c :
+         {Case{RemoveFilm, 1, QORERR_FILM_INVALID}, Case{RemoveFilm, 3, QORERR_FILM_RANGE},
+          Case{RemoveFilmChildren, 1, QORERR_FILM_INVALID}, Case{RemoveFilm, -1, QORERR_FILM_RANGE},
+          Case{RemoveFilmChildren, 3, QORERR_FILM_INVALID}}) {
         EXPECT_EQ(c.remove(c.film), 0);
         EXPECT_EQ(QorLastError(), c.code) << c.film;
     }
@@ -80,7 +81,7 @@ TEST_F(SmallTable, RemoveFilmOrphansTheChildrenAndRemoveFilmChildrenTakesThem) {
     for (int32_t id = 0; id < 3; ++id) EXPECT_EQ(AddFilm(FILMTYPE_WORD_IMAGE), id);
     ASSERT_EQ(AddFilm(FILMTYPE_WORD_IMAGE), -1);  // stores a code other than the one expected next
     ASSERT_EQ(RemoveFilm(1), 0);
-    ASSERT_EQ(RemoveFilmChildren(-1), 0);  // every Film, in a tree or not
+    ASSERT_EQ(RemoveFilmChildren(-1), 0);            // every Film, in a tree or not
     EXPECT_EQ(QorLastError(), QORERR_FILM_INVALID);  // the empty slot was looked at too
     for (int32_t id = 0; id < 3; ++id) EXPECT_FALSE(Live(id)) << id;
 }

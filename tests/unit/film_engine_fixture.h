@@ -13,7 +13,7 @@
 namespace qortest {
 
 class FilmEngineTest : public ::testing::Test {
-protected:
+  protected:
     int32_t maxFilms = 8;
     int32_t maxDisplays = 2;
 

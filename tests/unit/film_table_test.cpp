@@ -68,9 +68,9 @@ TEST_F(FilmTable, FindFilmStoresWhyItFoundNothing) {
         int32_t id;
         int32_t code;  // 0: found
     };
-    for (const Case& c : {Case{-1, QORERR_FILM_RANGE}, Case{INT_MIN, QORERR_FILM_RANGE},
-                          Case{maxFilms, QORERR_FILM_RANGE}, Case{0, QORERR_FILM_INVALID},
-                          Case{2, QORERR_FILM_INVALID}, Case{1, 0}}) {
+    for (const Case& c :
+         {Case{-1, QORERR_FILM_RANGE}, Case{INT_MIN, QORERR_FILM_RANGE}, Case{maxFilms, QORERR_FILM_RANGE},
+          Case{0, QORERR_FILM_INVALID}, Case{2, QORERR_FILM_INVALID}, Case{1, 0}}) {
         qor::SetLastError(0);
         Film* f = qor::FindFilm(c.id);
         EXPECT_EQ(f != nullptr, c.code == 0) << c.id;
@@ -122,7 +122,7 @@ std::vector<int32_t> destroyed;
 void RecordDestroyed(Film* film) { destroyed.push_back(film->id); }
 
 class FilmRemoval : public FilmEngineTest {
-protected:
+  protected:
     // B holds C and D, C holds G; E stands alone.
     int32_t b = -1, c = -1, d = -1, g = -1, e = -1;
     void SetUp() override {
@@ -189,7 +189,7 @@ TEST_F(FilmRemoval, EveryLinkNamingTheRemovedFilmGoesBackHome) {
 
 // A tree as deep as the table must not exhaust the draining thread's stack.
 class DeepTree : public FilmEngineTest {
-protected:
+  protected:
     DeepTree() { maxFilms = 4000; }
 };
 
@@ -205,7 +205,12 @@ TEST_F(DeepTree, RemovingAChainAsDeepAsTheTableNeedsNoDeepStack) {
     pthread_attr_setstacksize(&attr, 128 * 1024);
     pthread_t thread;
     ASSERT_EQ(pthread_create(
-                  &thread, &attr, [](void*) -> void* { RemoveFilmChildren(0); return nullptr; }, nullptr),
+                  &thread, &attr,
+                  [](void*) -> void* {
+                      RemoveFilmChildren(0);
+                      return nullptr;
+                  },
+                  nullptr),
               0);
     pthread_join(thread, nullptr);
     pthread_attr_destroy(&attr);

@@ -1,11 +1,12 @@
 // The tree operations on bare Film records: links only, no engine needed.
+#include "film/film_tree.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 
 #include "film/film.h"
-#include "film/film_tree.h"
 #include "qor/qor.h"
 
 namespace {
@@ -80,25 +81,24 @@ TEST_P(AttachTest, PlacesOrRefuses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tree, AttachTest,
-    ::testing::Values(
-        AttachCase{"LastChild", false, 'A', 'B', FILMATTACH_LAST_CHILD, 0, "CDA", 'B'},
-        AttachCase{"LastChildOfLeaf", false, 'A', 'C', FILMATTACH_LAST_CHILD, 0, "CD", 'C'},
-        AttachCase{"MovesFromOldParent", true, 'A', 'B', FILMATTACH_LAST_CHILD, 0, "CDA", 'B'},
-        AttachCase{"BeforeFirst", false, 'A', 'C', FILMATTACH_BEFORE, 0, "ACD", 'B'},
-        AttachCase{"BeforeSecond", false, 'A', 'D', FILMATTACH_BEFORE, 0, "CAD", 'B'},
-        AttachCase{"AfterLast", false, 'A', 'D', FILMATTACH_AFTER, 0, "CDA", 'B'},
-        AttachCase{"AfterFirst", false, 'A', 'C', FILMATTACH_AFTER, 0, "CAD", 'B'},
-        AttachCase{"ChildToEnd", false, 'C', 'B', FILMATTACH_LAST_CHILD, 0, "DC", 'B'},
-        AttachCase{"ChildBeforeItself", false, 'C', 'C', FILMATTACH_BEFORE, -1, "D", '-'},
-        AttachCase{"AfterRootRefused", true, 'A', 'E', FILMATTACH_AFTER, -1, "CD", '-'},
-        AttachCase{"BeforeRootRefused", true, 'A', 'E', FILMATTACH_BEFORE, -1, "CD", '-'},
-        AttachCase{"AfterNoneRefused", false, 'A', '-', FILMATTACH_AFTER, -1, "CD", '-'},
-        AttachCase{"UnderOwnChild", false, 'B', 'C', FILMATTACH_LAST_CHILD, 0, "CD", '-'},
-        AttachCase{"UnderOwnGrandchild", false, 'B', 'F', FILMATTACH_LAST_CHILD, 0, "CD", '-'},
-        AttachCase{"UnderItself", false, 'B', 'B', FILMATTACH_LAST_CHILD, 0, "CD", '-'},
-        AttachCase{"SubtreeMovesWhole", false, 'D', 'A', FILMATTACH_LAST_CHILD, 0, "C", 'A'},
-        AttachCase{"Detach", true, 'A', 'B', FILMATTACH_DETACH, 0, "CD", '-'},
-        AttachCase{"UnknownModeDetaches", false, 'D', 'B', 0x12345, 0, "C", '-'}),
+    ::testing::Values(AttachCase{"LastChild", false, 'A', 'B', FILMATTACH_LAST_CHILD, 0, "CDA", 'B'},
+                      AttachCase{"LastChildOfLeaf", false, 'A', 'C', FILMATTACH_LAST_CHILD, 0, "CD", 'C'},
+                      AttachCase{"MovesFromOldParent", true, 'A', 'B', FILMATTACH_LAST_CHILD, 0, "CDA", 'B'},
+                      AttachCase{"BeforeFirst", false, 'A', 'C', FILMATTACH_BEFORE, 0, "ACD", 'B'},
+                      AttachCase{"BeforeSecond", false, 'A', 'D', FILMATTACH_BEFORE, 0, "CAD", 'B'},
+                      AttachCase{"AfterLast", false, 'A', 'D', FILMATTACH_AFTER, 0, "CDA", 'B'},
+                      AttachCase{"AfterFirst", false, 'A', 'C', FILMATTACH_AFTER, 0, "CAD", 'B'},
+                      AttachCase{"ChildToEnd", false, 'C', 'B', FILMATTACH_LAST_CHILD, 0, "DC", 'B'},
+                      AttachCase{"ChildBeforeItself", false, 'C', 'C', FILMATTACH_BEFORE, -1, "D", '-'},
+                      AttachCase{"AfterRootRefused", true, 'A', 'E', FILMATTACH_AFTER, -1, "CD", '-'},
+                      AttachCase{"BeforeRootRefused", true, 'A', 'E', FILMATTACH_BEFORE, -1, "CD", '-'},
+                      AttachCase{"AfterNoneRefused", false, 'A', '-', FILMATTACH_AFTER, -1, "CD", '-'},
+                      AttachCase{"UnderOwnChild", false, 'B', 'C', FILMATTACH_LAST_CHILD, 0, "CD", '-'},
+                      AttachCase{"UnderOwnGrandchild", false, 'B', 'F', FILMATTACH_LAST_CHILD, 0, "CD", '-'},
+                      AttachCase{"UnderItself", false, 'B', 'B', FILMATTACH_LAST_CHILD, 0, "CD", '-'},
+                      AttachCase{"SubtreeMovesWhole", false, 'D', 'A', FILMATTACH_LAST_CHILD, 0, "C", 'A'},
+                      AttachCase{"Detach", true, 'A', 'B', FILMATTACH_DETACH, 0, "CD", '-'},
+                      AttachCase{"UnknownModeDetaches", false, 'D', 'B', 0x12345, 0, "C", '-'}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FilmTree, ReleaseMakesChildrenRoots) {

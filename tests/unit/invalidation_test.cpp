@@ -1,4 +1,6 @@
 // Marking and the covered-area computation on bare Film records.
+#include "film/invalidation.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -6,7 +8,6 @@
 
 #include "engine/engine_state.h"
 #include "film/film.h"
-#include "film/invalidation.h"
 #include "film/region.h"
 #include "qor/qor.h"
 
@@ -75,14 +76,13 @@ TEST_P(MarkTest, FlagsClimbUntilAFrozenFilm) {
     EXPECT_EQ(qor::Engine().frameState, c.frameState);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Invalidation, MarkTest,
-    ::testing::Values(MarkCase{"ReachesRoot", -1, 2, {1, 1, 1}, {1, 1, 0}, 2},
-                      MarkCase{"StopsAtFrozenParent", 1, 2, {0, 0, 1}, {0, 0, 0}, 0},
-                      MarkCase{"StopsAtFrozenDisplay", 0, 2, {0, 1, 1}, {0, 1, 0}, 0},
-                      MarkCase{"OwnFreezeIgnored", 2, 2, {1, 1, 1}, {1, 1, 0}, 2},
-                      MarkCase{"RootOnlyFlagged", -1, 0, {1, 0, 0}, {0, 0, 0}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Invalidation, MarkTest,
+                         ::testing::Values(MarkCase{"ReachesRoot", -1, 2, {1, 1, 1}, {1, 1, 0}, 2},
+                                           MarkCase{"StopsAtFrozenParent", 1, 2, {0, 0, 1}, {0, 0, 0}, 0},
+                                           MarkCase{"StopsAtFrozenDisplay", 0, 2, {0, 1, 1}, {0, 1, 0}, 0},
+                                           MarkCase{"OwnFreezeIgnored", 2, 2, {1, 1, 1}, {1, 1, 0}, 2},
+                                           MarkCase{"RootOnlyFlagged", -1, 0, {1, 0, 0}, {0, 0, 0}, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct CoverCase {
     const char* name;
