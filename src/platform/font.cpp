@@ -112,6 +112,22 @@ bool Render(Font& font, uint32_t code, GlyphImage& out) {
     return ok;
 }
 
+// The cell's ascent and descent. A cell height is met exactly: the ascent is
+// rounded and the descent takes the rest, as a cell-height request promises.
+TextMetrics Measure(FT_Face face, const FT_Size_Metrics& m, int64_t cellHeight) {
+    TextMetrics t{};
+    if (FT_IS_SCALABLE(face)) {
+        t.tmAscent = static_cast<int32_t>((FT_MulFix(face->ascender, m.y_scale) + 32) >> 6);
+        t.tmDescent = static_cast<int32_t>((FT_MulFix(-face->descender, m.y_scale) + 32) >> 6);
+    } else {
+        t.tmAscent = CeilPixels(m.ascender);
+        t.tmDescent = CeilPixels(-m.descender);
+    }
+    if (cellHeight > 0) t.tmDescent = static_cast<int32_t>(cellHeight) - t.tmAscent;
+    t.tmHeight = t.tmAscent + t.tmDescent;
+    return t;
+}
+
 bool IsIdentity(const Mat2* m) { return m != nullptr && std::memcmp(m, &kIdentityMatrix, sizeof(Mat2)) == 0; }
 
 }  // namespace
@@ -140,10 +156,7 @@ Handle CreateFontA(int32_t height, int32_t /*width*/, int32_t /*escapement*/, in
             delete font;
             return kNoHandle;
         }
-        const FT_Size_Metrics& m = font->size->metrics;
-        font->text.tmAscent = CeilPixels(m.ascender);
-        font->text.tmDescent = CeilPixels(-m.descender);
-        font->text.tmHeight = font->text.tmAscent + font->text.tmDescent;
+        font->text = Measure(font->face, font->size->metrics, height < 0 ? 0 : request.height / 64);
     } catch (...) {  // the face tables could not grow
         delete font;
         return kNoHandle;

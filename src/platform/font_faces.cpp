@@ -16,20 +16,35 @@ constexpr FcChar32 kJapaneseProbe = 0x3042;  // hiragana a
 
 struct FaceTable {
     FT_Library library = nullptr;
-    bool fontconfigReady = false;
+    // A configuration of our own: the host may use fontconfig's current one,
+    // which we must neither change nor tear down.
+    FcConfig* config = nullptr;
     std::map<std::pair<std::string, int>, FT_Face> byFile;
     std::map<std::string, FT_Face> byRequest;
 
     FaceTable() {
         if (FT_Init_FreeType(&library) != 0) library = nullptr;
-        fontconfigReady = FcInit() == FcTrue;
+        config = FcInitLoadConfigAndFonts();
     }
 };
 
-// Never destroyed: fonts still registered when the process ends may be
-// released after every ordinary static is gone, and they need their faces.
+// Lets the configuration go when the library is unloaded; no font is made
+// after that, and what was found stays in byRequest.
+struct ConfigRelease {
+    FaceTable& table;
+    ~ConfigRelease() {
+        std::lock_guard guard(FontLock());
+        if (table.config != nullptr) FcConfigDestroy(table.config);
+        table.config = nullptr;
+    }
+};
+
+// The table itself is never destroyed: fonts still registered when the
+// process ends may be released after every ordinary static is gone, and they
+// need their faces.
 FaceTable& Table() {
     static FaceTable* table = new FaceTable;
+    static ConfigRelease release{*table};
     return *table;
 }
 
@@ -79,10 +94,10 @@ FT_Face Match(FaceTable& table, const std::string* family, int32_t weight, bool 
     if (weight > 0) FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(table.config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* font = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* font = FcFontMatch(table.config, pattern, &result);
     FcPatternDestroy(pattern);
     if (font == nullptr) return nullptr;
     bool fits = need == Need::kAnything ||
@@ -101,7 +116,7 @@ std::mutex& FontLock() {
 
 FT_Face LookUpFace(const char* faceName, int32_t weight, bool italic) {
     FaceTable& table = Table();
-    if (table.library == nullptr || !table.fontconfigReady) return nullptr;
+    if (table.library == nullptr || table.config == nullptr) return nullptr;
     std::string request = faceName != nullptr ? faceName : "";
     std::string key = request + '\0' + std::to_string(weight) + (italic ? "i" : "r");
     if (auto it = table.byRequest.find(key); it != table.byRequest.end()) return it->second;
