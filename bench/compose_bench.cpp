@@ -1,5 +1,5 @@
-// Composition speed: each row blender on sprite-like rows (megapixels per
-// second, reference and vector sets), and whole 1280 x 720 frames composed
+// Composition speed: each row blender and the colour-adjusting copy on
+// sprite-like rows (megapixels per second, reference and vector sets), and whole 1280 x 720 frames composed
 // by NormalRedraw from an opaque background, four 400 x 600 alpha sprites
 // and a transparent text-box layer (milliseconds per frame).
 #include <benchmark/benchmark.h>
@@ -63,7 +63,7 @@ Rows SpriteRows(int32_t width, int32_t height) {
     return r;
 }
 
-enum BlenderIndex { kPlain, kAdjust, kAccumulate };
+enum BlenderIndex { kPlain, kAdjust, kAccumulate, kAdjustCopy };
 
 void BM_RowBlend(benchmark::State& state) {
     const qor::RowBlenderSet* set = state.range(0) ? qor::VectorRowBlenders() : &qor::ScalarRowBlenders();
@@ -81,6 +81,10 @@ void BM_RowBlend(benchmark::State& state) {
     for (auto _ : state) {
         for (int32_t y = 0; y < h; ++y) {
             const size_t i = size_t(y) * w;
+            if (which == kAdjustCopy) {
+                set->adjustCopy(rows.dst.data() + i * 3, rows.src.data() + i * 3, w, 128, 128);
+                continue;
+            }
             qor::RowSpan row{rows.dst.data() + i * 3,
                              rows.dstAlpha.data() + i,
                              rows.src.data() + i * 3,
@@ -102,8 +106,9 @@ void BM_RowBlend(benchmark::State& state) {
 void RowBlendArgs(benchmark::internal::Benchmark* b) {
     b->ArgNames({"vector", "blender", "opacity"});
     for (int64_t vector : {0, 1})
-        for (int64_t blender : {kPlain, kAdjust, kAccumulate})
-            for (int64_t opacity : {256, 200}) b->Args({vector, blender, opacity});
+        for (int64_t blender : {kPlain, kAdjust, kAccumulate, kAdjustCopy})
+            for (int64_t opacity : {256, 200})
+                if (blender != kAdjustCopy || opacity == 256) b->Args({vector, blender, opacity});
 }
 BENCHMARK(BM_RowBlend)->Apply(RowBlendArgs);
 

@@ -172,9 +172,10 @@ void AdjustCopy() {
     if (src && PlaceArea(c, src, nullptr, &parent.image.pixels, nullptr)) {
         MakeView(c.srcColour, *src, c.srcX, c.srcY, c.width, c.height);
         MakeView(c.dstColour, parent.image.pixels, c.dstX, c.dstY, c.width, c.height);
+        const RowAdjuster adjust = RowBlenders().adjustCopy;
         for (int32_t r = 0; r < c.height; ++r)
-            ColourAdjustRow(PixelAddress(c.dstColour, r, 0), PixelAddress(c.srcColour, r, 0), c.width,
-                            c.brightness, c.saturation);
+            adjust(PixelAddress(c.dstColour, r, 0), PixelAddress(c.srcColour, r, 0), c.width, c.brightness,
+                   c.saturation);
     }
     // The alpha fill takes the clip rectangle as it is, without the parent's
     // origin, and clamps it in place.

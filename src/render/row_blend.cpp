@@ -103,7 +103,8 @@ void AccumulateRowBlend(const RowSpan& row, int32_t count) {
 }
 
 const RowBlenderSet& ScalarRowBlenders() {
-    static const RowBlenderSet set{PlainRowBlend, AdjustRowBlend, AccumulateRowBlend, "scalar"};
+    static const RowBlenderSet set{PlainRowBlend, AdjustRowBlend, AccumulateRowBlend, ColourAdjustRow,
+                                   "scalar"};
     return set;
 }
 

@@ -25,6 +25,8 @@ struct RowSpan {
 };
 
 using RowBlender = void (*)(const RowSpan& row, int32_t count);
+using RowAdjuster = void (*)(uint8_t* dst, const uint8_t* src, int32_t count, int32_t brightness,
+                             int32_t saturation);
 
 struct Bgr {
     uint8_t b, g, r;
@@ -78,6 +80,7 @@ struct RowBlenderSet {
     RowBlender plain;
     RowBlender adjust;
     RowBlender accumulate;
+    RowAdjuster adjustCopy;  // ColourAdjustRow
     const char* name;
 };
 

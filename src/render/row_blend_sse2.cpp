@@ -15,6 +15,8 @@
 
 #include <emmintrin.h>
 
+#include <cstdint>
+
 namespace qor {
 
 namespace {
@@ -86,18 +88,115 @@ inline __m128i Mix(__m128i d, __m128i s, __m128i k) {
     return _mm_srli_epi16(t, 8);
 }
 
-// Eight pixels of src mixed into dst with one weight per pixel.
+// Eight pixels of colour s mixed into dst with one weight per pixel.
+inline void MixInto(uint8_t* dst, const Colour8& s, __m128i k) {
+    Colour8 d = LoadColour(dst);
+    Colour8 w = Spread(k);
+    for (int i = 0; i < 3; ++i) d.v[i] = Mix(d.v[i], s.v[i], w.v[i]);
+    StoreColour(dst, d);
+}
+
 inline void BlendEight(uint8_t* dst, const uint8_t* src, __m128i k) {
     if (AllEqual(k, _mm_setzero_si128())) return;
     if (AllEqual(k, Splat(256))) {
         CopyColour(dst, src);
         return;
     }
-    Colour8 s = LoadColour(src);
-    Colour8 d = LoadColour(dst);
-    Colour8 w = Spread(k);
-    for (int i = 0; i < 3; ++i) d.v[i] = Mix(d.v[i], s.v[i], w.v[i]);
-    StoreColour(dst, d);
+    MixInto(dst, LoadColour(src), k);
+}
+
+// ---- Colour adjustment ----------------------------------------------------
+//
+// The 24 lanes of eight pixels hold B G R B G R ..., so lane i is channel
+// i % 3 of pixel i / 3. A pixel's channel sum is formed at its first lane
+// from the two lanes after it, then copied to its other two lanes; the
+// three vectors are treated as one sequence of 24 lanes.
+
+// Lane i takes lane i + n of the sequence (next supplies the lanes past the end).
+template <int n>
+inline __m128i LanesDown(__m128i cur, __m128i next) {
+    return _mm_or_si128(_mm_srli_si128(cur, 2 * n), _mm_slli_si128(next, 16 - 2 * n));
+}
+// Lane i takes lane i - n (prev supplies the lanes before the start).
+template <int n>
+inline __m128i LanesUp(__m128i cur, __m128i prev) {
+    return _mm_or_si128(_mm_slli_si128(cur, 2 * n), _mm_srli_si128(prev, 16 - 2 * n));
+}
+
+// All ones in the lanes of vector v that hold channel c.
+inline __m128i ChannelMask(int v, int c) {
+    alignas(16) int16_t lanes[8];
+    for (int i = 0; i < 8; ++i) lanes[i] = (v * 8 + i) % 3 == c ? -1 : 0;
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
+}
+
+struct AdjustConstants {
+    __m128i middle[3], last[3];  // lanes holding channel 1 and channel 2 of their pixel
+    AdjustConstants() {
+        for (int v = 0; v < 3; ++v) {
+            middle[v] = ChannelMask(v, 1);
+            last[v] = ChannelMask(v, 2);
+        }
+    }
+};
+
+// min(x, 255) for unsigned lanes.
+inline __m128i Min255(__m128i x) { return _mm_sub_epi16(x, _mm_subs_epu16(x, Splat(255))); }
+
+// x * w >> 8 for 0 <= x <= 255 and 0 <= w <= 65535, clamped to 255: bits
+// 8..23 of the 24-bit product, then the unsigned minimum.
+inline __m128i ScaleUnsigned(__m128i x, __m128i w) {
+    __m128i q =
+        _mm_or_si128(_mm_srli_epi16(_mm_mullo_epi16(x, w), 8), _mm_slli_epi16(_mm_mulhi_epu16(x, w), 8));
+    return Min255(q);
+}
+
+// mean + ((x - mean) * w >> 8) for a signed 16-bit w, clamped to 0..255. The
+// product stays within 24 bits, so its bits 8..23 are the shifted value.
+inline __m128i Saturate(__m128i x, __m128i mean, __m128i w) {
+    __m128i d = _mm_sub_epi16(x, mean);
+    __m128i q =
+        _mm_or_si128(_mm_srli_epi16(_mm_mullo_epi16(d, w), 8), _mm_slli_epi16(_mm_mulhi_epi16(d, w), 8));
+    __m128i y = _mm_adds_epi16(mean, q);
+    return _mm_min_epi16(_mm_max_epi16(y, _mm_setzero_si128()), Splat(255));
+}
+
+inline bool VectorBrightness(int32_t b) { return b >= 0 && b <= 65535; }
+inline bool VectorSaturation(int32_t s) { return s >= INT16_MIN && s <= INT16_MAX; }
+
+// ColourAdjust of eight pixels; the caller has checked the weights' ranges.
+inline Colour8 AdjustEight(Colour8 c, int32_t brightness, int32_t saturation) {
+    static const AdjustConstants k;
+    if (brightness != 256) {
+        const __m128i w = Splat(brightness);
+        for (__m128i& v : c.v) v = ScaleUnsigned(v, w);
+    }
+    if (saturation != 256) {
+        const __m128i zero = _mm_setzero_si128();
+        __m128i start[3];  // the pixel's sum, valid in its first lane
+        for (int v = 0; v < 3; ++v) {
+            const __m128i next = v < 2 ? c.v[v + 1] : zero;
+            start[v] =
+                _mm_add_epi16(c.v[v], _mm_add_epi16(LanesDown<1>(c.v[v], next), LanesDown<2>(c.v[v], next)));
+        }
+        const __m128i third = Splat(0xAAAB);  // n / 3 = n * 0xAAAB >> 17 for every 16-bit n
+        const __m128i w = Splat(saturation);
+        for (int v = 2; v >= 0; --v) {
+            const __m128i prev = v > 0 ? start[v - 1] : zero;
+            __m128i sum = start[v];
+            sum = _mm_or_si128(_mm_andnot_si128(k.middle[v], sum),
+                               _mm_and_si128(k.middle[v], LanesUp<1>(start[v], prev)));
+            sum = _mm_or_si128(_mm_andnot_si128(k.last[v], sum),
+                               _mm_and_si128(k.last[v], LanesUp<2>(start[v], prev)));
+            const __m128i mean = _mm_srli_epi16(_mm_mulhi_epu16(sum, third), 1);
+            c.v[v] = Saturate(c.v[v], mean, w);
+        }
+    }
+    return c;
+}
+
+inline bool VectorAdjust(int32_t brightness, int32_t saturation) {
+    return VectorBrightness(brightness) && VectorSaturation(saturation);
 }
 
 // The pixels from `done` on, through the reference blender.
@@ -125,22 +224,32 @@ void PlainRowBlendSse2(const RowSpan& row, int32_t count) {
 }
 
 void AdjustRowBlendSse2(const RowSpan& row, int32_t count) {
-    if (!VectorOpacity(row.opacity)) return AdjustRowBlend(row, count);
+    if (!VectorOpacity(row.opacity) || !VectorAdjust(row.brightness, row.saturation))
+        return AdjustRowBlend(row, count);
     const __m128i opacity = Splat(row.opacity);
-    const bool unchanged = row.brightness == 256 && row.saturation == 256;
-    uint8_t adjusted[3 * kLanes];
+    const __m128i copy = Splat(256);
     int32_t i = 0;
     for (; i + kLanes <= count; i += kLanes) {
         __m128i k = Weights(row.srcAlpha + i, opacity);
         if (AllEqual(k, _mm_setzero_si128())) continue;
-        const uint8_t* src = row.src + 3 * i;
-        if (!unchanged) {
-            ColourAdjustRow(adjusted, src, kLanes, row.brightness, row.saturation);
-            src = adjusted;
+        const Colour8 c = AdjustEight(LoadColour(row.src + 3 * i), row.brightness, row.saturation);
+        if (AllEqual(k, copy)) {
+            StoreColour(row.dst + 3 * i, c);
+        } else {
+            MixInto(row.dst + 3 * i, c, k);
         }
-        BlendEight(row.dst + 3 * i, src, k);
     }
     Tail(AdjustRowBlend, row, i, count);
+}
+
+void ColourAdjustRowSse2(uint8_t* dst, const uint8_t* src, int32_t count, int32_t brightness,
+                         int32_t saturation) {
+    if ((brightness == 256 && saturation == 256) || !VectorAdjust(brightness, saturation))
+        return ColourAdjustRow(dst, src, count, brightness, saturation);
+    int32_t i = 0;
+    for (; i + kLanes <= count; i += kLanes)
+        StoreColour(dst + 3 * i, AdjustEight(LoadColour(src + 3 * i), brightness, saturation));
+    ColourAdjustRow(dst + 3 * i, src + 3 * i, count - i, brightness, saturation);
 }
 
 void AccumulateRowBlendSse2(const RowSpan& row, int32_t count) {
@@ -170,7 +279,8 @@ void AccumulateRowBlendSse2(const RowSpan& row, int32_t count) {
 }  // namespace
 
 const RowBlenderSet* VectorRowBlenders() {
-    static const RowBlenderSet set{PlainRowBlendSse2, AdjustRowBlendSse2, AccumulateRowBlendSse2, "sse2"};
+    static const RowBlenderSet set{PlainRowBlendSse2, AdjustRowBlendSse2, AccumulateRowBlendSse2,
+                                   ColourAdjustRowSse2, "sse2"};
     return &set;
 }
 

@@ -189,8 +189,14 @@ TEST(RowBlend, VectorAgreesOnEveryWeight) {
     const RowBlenderSet* vector = qor::VectorRowBlenders();
     if (!vector) GTEST_SKIP() << "this build has no vector blenders";
     constexpr int kRow = 256 + 3;  // every alpha value, then a tail
-    const std::array<std::pair<int32_t, int32_t>, 6> adjusts{
-        {{256, 256}, {128, 128}, {0, 0}, {300, -40}, {512, 700}, {-5, 1 << 20}}};
+    const std::array<std::pair<int32_t, int32_t>, 8> adjusts{{{256, 256},
+                                                              {128, 128},
+                                                              {0, 0},
+                                                              {300, -40},
+                                                              {512, 700},
+                                                              {65535, -32768},
+                                                              {256, 32767},
+                                                              {-5, 1 << 20}}};
     Rows rows(kRow);
     for (int32_t opacity : AllOpacities()) {
         for (int pair = 0; pair < kSampleCount * kSampleCount; ++pair) {
@@ -208,6 +214,32 @@ TEST(RowBlend, VectorAgreesOnEveryWeight) {
             const auto& [brightness, saturation] = adjusts[pair % adjusts.size()];
             ExpectAgree(*vector, kAdjust, rows, kRow, opacity, brightness, saturation);
             if (HasFatalFailure()) return;
+        }
+    }
+}
+
+// The vector colour adjustment against ColourAdjust, on a grid of colours
+// for brightness and saturation around every boundary of the vector path.
+TEST(RowBlend, VectorColourAdjustAgrees) {
+    const RowBlenderSet* vector = qor::VectorRowBlenders();
+    if (!vector) GTEST_SKIP() << "this build has no vector blenders";
+    const uint8_t grid[] = {0, 1, 2, 3, 4, 5, 7, 8, 63, 64, 85, 127, 128, 129, 170, 191, 200, 253, 254, 255};
+    std::vector<uint8_t> src;
+    for (uint8_t b : grid)
+        for (uint8_t g : grid)
+            for (uint8_t r : grid) src.insert(src.end(), {b, g, r});
+    src.insert(src.end(), {255, 0, 255, 1, 254, 2, 9, 9, 9});  // a tail after the whole blocks
+    const int32_t count = static_cast<int32_t>(src.size() / 3);
+    const int32_t brightnesses[] = {0,   1,    2,     100,   128,   255,   256, 257,  384,       511,
+                                    512, 1000, 32767, 32768, 65535, 65536, -1,  -256, INT32_MIN, INT32_MAX};
+    const int32_t saturations[] = {0,     1,  128,  255,  256,    257,   300,   512,      1024,
+                                   32767, -1, -128, -256, -32768, 32768, 65536, INT32_MIN};
+    std::vector<uint8_t> want(src.size()), got(src.size());
+    for (int32_t brightness : brightnesses) {
+        for (int32_t saturation : saturations) {
+            qor::ScalarRowBlenders().adjustCopy(want.data(), src.data(), count, brightness, saturation);
+            vector->adjustCopy(got.data(), src.data(), count, brightness, saturation);
+            ASSERT_EQ(got, want) << "brightness " << brightness << " saturation " << saturation;
         }
     }
 }
