@@ -315,6 +315,8 @@ TEST(Blur, ProgressGivesIterationsFromTheSnapshot) {
     EXPECT_EQ(blur.Draw(film, 16), once);
     EXPECT_EQ(blur.Draw(film, 32), twice);
     EXPECT_EQ(blur.Draw(film, -16), snapshot);
+    // A huge progress costs a bounded time per frame.
+    EXPECT_EQ(blur.Draw(film, INT32_MAX), blur.Draw(film, kMaxBlurIterations * 16));
 }
 
 TEST(Blur, StepBlursFurtherOnEveryDraw) {
