@@ -293,7 +293,9 @@ extern "C" {
                                                   removes it */
 #define FILMPROP_UPDATES            0x1000A000 /* w  int32: 0 or null freezes the Film: changes
                                                   below it stop there and it keeps its last
-                                                  picture; non-zero enables updates again */
+                                                  picture; non-zero lets changes climb
+                                                  again, but the Film keeps its picture
+                                                  until FILMPROP_REDRAW_FUNCS is removed */
 #define FILMPROP_SOURCE_IMAGE       0x1000B000 /* w  film id whose picture and alpha this Film
                                                   shows; null goes back to its own. Gate IMAGE */
 #define FILMPROP_SOURCE_MASK        0x1000B001 /* w  film id whose mask this Film links; null:
