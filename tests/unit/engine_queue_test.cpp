@@ -32,6 +32,8 @@ size_t MappedBytes() {
     return fixed ? mallinfo2().hblkhd : 0;
 }
 
+PropValue Value(int32_t v, char* buffer = nullptr) { return PropValue{v, 0, buffer, 0}; }
+
 char* Buffer(size_t n) {
     auto* b = static_cast<char*>(std::malloc(n));
     std::memset(b, 'x', n);
