@@ -350,7 +350,9 @@ extern "C" {
 /* ------------------------------------------------------------------------ */
 /* Install by writing the returned table's address to FILMPROP_REDRAW_FUNCS,
  * then drive FILMPROP_EFFECT_PARAM1. The "new picture" is the first child's.
- * One effect of each family may be installed at a time, engine-wide. */
+ * Each Film keeps its own effect state, so any number of Films may run effects
+ * of the same family at once. GetRedrawFuncs fills one shared table: apply the
+ * install (drain it) before asking for another effect. */
 
 #define REDRAWFUNC_BLUR             0x12000001 /* blur of the snapshot, PARAM1 / 16 iterations */
 #define REDRAWFUNC_BLUR_STEP        0x12000002 /* one more blur iteration on every redraw */
