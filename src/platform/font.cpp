@@ -70,11 +70,13 @@ bool Render(Font& font, uint32_t code, GlyphImage& out) {
     if (index == 0) return false;  // the face has no such character: nothing to draw
     // Outlines first, as the font was asked for; embedded bitmaps only for
     // faces that have nothing else.
-    if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP) != 0 && FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) {
+    if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP) != 0 &&
+        FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) {
         return false;
     }
     FT_GlyphSlot slot = face->glyph;
-    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return false;
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+        return false;
 
     FT_Bitmap grey;
     FT_Bitmap_Init(&grey);
@@ -87,8 +89,11 @@ bool Render(Font& font, uint32_t code, GlyphImage& out) {
         bitmap = &grey;
     }
     out.code = code;
-    out.metrics = GlyphMetrics{bitmap->width, bitmap->rows, {slot->bitmap_left, slot->bitmap_top},
-                               static_cast<int16_t>(CeilPixels(slot->advance.x)), 0};
+    out.metrics = GlyphMetrics{bitmap->width,
+                               bitmap->rows,
+                               {slot->bitmap_left, slot->bitmap_top},
+                               static_cast<int16_t>(CeilPixels(slot->advance.x)),
+                               0};
     uint32_t stride = (bitmap->width + 3) & ~3u;
     uint64_t size = uint64_t{stride} * bitmap->rows;
     bool ok = true;

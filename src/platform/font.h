@@ -48,10 +48,10 @@ struct Point {
 };
 
 struct GlyphMetrics {
-    uint32_t gmBlackBoxX;    // width of the glyph's pixels
-    uint32_t gmBlackBoxY;    // height of the glyph's pixels
-    Point gmptGlyphOrigin;   // top-left of the black box from the pen on the baseline, y upward
-    int16_t gmCellIncX;      // advance of the pen
+    uint32_t gmBlackBoxX;   // width of the glyph's pixels
+    uint32_t gmBlackBoxY;   // height of the glyph's pixels
+    Point gmptGlyphOrigin;  // top-left of the black box from the pen on the baseline, y upward
+    int16_t gmCellIncX;     // advance of the pen
     int16_t gmCellIncY;
 };
 

@@ -127,7 +127,8 @@ FT_Face LookUpFace(const char* faceName, int32_t weight, bool italic) {
     if (!family.empty()) face = Match(table, &family, weight, italic, Need::kFamilyInJapanese);
     if (face == nullptr) face = Match(table, &fallback, weight, italic, Need::kFamilyInJapanese);
     if (face == nullptr) face = Match(table, nullptr, weight, italic, Need::kJapanese);
-    if (face == nullptr) face = Match(table, family.empty() ? nullptr : &family, weight, italic, Need::kAnything);
+    if (face == nullptr)
+        face = Match(table, family.empty() ? nullptr : &family, weight, italic, Need::kAnything);
     table.byRequest.emplace(std::move(key), face);  // a miss too: it would only miss again
     return face;
 }

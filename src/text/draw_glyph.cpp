@@ -11,8 +11,12 @@ namespace qor {
 namespace {
 
 // Coordinates wrap like the 32-bit registers they were designed for.
-int32_t Add(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
-int32_t Sub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
+int32_t Add(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+int32_t Sub(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
 
 Rect Offset(const Rect& r, int32_t dx, int32_t dy) {
     return Rect{Add(r.left, dx), Add(r.top, dy), Add(r.right, dx), Add(r.bottom, dy)};
@@ -30,6 +34,9 @@ void RecordDrawn(Film& film, const Rect& d) {
 
 void DrawGlyph(Film& film, int32_t code) {
     TextState& text = film.text;
+    // Without a font no glyph can be had: spare the cell, which a large
+    // height would make costly.
+    if (text.font == platform::kNoHandle) return;
     PixelBuffer cell{};
     Allocate(cell, text.fontHeight, text.fontHeight, 1);
 
@@ -43,7 +50,8 @@ void DrawGlyph(Film& film, int32_t code) {
     if (rendered == 0) {
         Rect d = Offset(box, text.penX, text.penY);
         // The copy replaces the alpha of the whole box, its empty pixels included.
-        Blit(film.image.alpha, d.left, d.top, box.right - box.left, box.bottom - box.top, cell, box.left, box.top);
+        Blit(film.image.alpha, d.left, d.top, box.right - box.left, box.bottom - box.top, cell, box.left,
+             box.top);
         FillRect(film.image.pixels, d, text.color);  // clamps d to the picture
         RecordDrawn(film, d);
     }

@@ -36,8 +36,8 @@ int32_t RasterizeGlyph(GlyphEntry& entry, platform::Handle dc, int32_t code, int
     if (size == platform::GDI_ERROR || size == 0) return -1;
     uint8_t* levels = static_cast<uint8_t*>(std::malloc(size));
     if (levels == nullptr) return -1;
-    if (platform::GetGlyphOutlineA(dc, static_cast<uint32_t>(code), platform::GGO_GRAY4_BITMAP, &metrics, size,
-                                   levels, &platform::kIdentityMatrix) == platform::GDI_ERROR) {
+    if (platform::GetGlyphOutlineA(dc, static_cast<uint32_t>(code), platform::GGO_GRAY4_BITMAP, &metrics,
+                                   size, levels, &platform::kIdentityMatrix) == platform::GDI_ERROR) {
         std::free(levels);
         return -1;
     }

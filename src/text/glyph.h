@@ -15,9 +15,7 @@ constexpr int32_t kHiraganaFirst = 0x829F;
 constexpr int32_t kHiraganaLast = 0x82F1;
 
 // Grey level 0..16 to alpha: 16 is opaque, any other level v is 16 v.
-constexpr uint8_t LevelToAlpha(uint8_t level) {
-    return level >= 16 ? 255 : static_cast<uint8_t>(level * 16);
-}
+constexpr uint8_t LevelToAlpha(uint8_t level) { return level >= 16 ? 255 : static_cast<uint8_t>(level * 16); }
 
 // Writes the alpha of `code` (first byte high) into `target`, a 1-byte plane
 // whose origin is the cell's top-left corner, with the font selected into

@@ -22,7 +22,8 @@ uint32_t ReadHexField(const char* field, int32_t width) {
     bool negative = false;
     if (i < width && (p[i] == '+' || p[i] == '-')) negative = p[i++] == '-';
     // "0x" counts as a prefix only before a digit; otherwise the 0 is the number.
-    if (i + 2 < width && p[i] == '0' && (p[i + 1] == 'x' || p[i + 1] == 'X') && HexDigit(p[i + 2]) >= 0) i += 2;
+    if (i + 2 < width && p[i] == '0' && (p[i + 1] == 'x' || p[i + 1] == 'X') && HexDigit(p[i + 2]) >= 0)
+        i += 2;
     uint32_t value = 0;
     for (int32_t digit; i < width && (digit = HexDigit(p[i])) >= 0; ++i) value = value * 16 + uint32_t(digit);
     return negative ? 0u - value : value;

@@ -20,11 +20,16 @@ int32_t Hex(const char* unit, int32_t offset, int32_t width) {
 
 int32_t NotificationCode(unsigned char code) {
     switch (code) {
-        case 'P': return QOREVENT_MARKUP_P;
-        case 'Q': return QOREVENT_MARKUP_Q;
-        case 'R': return QOREVENT_MARKUP_R;
-        case 'S': return QOREVENT_MARKUP_S;
-        default: return QOREVENT_MARKUP_T;
+        case 'P':
+            return QOREVENT_MARKUP_P;
+        case 'Q':
+            return QOREVENT_MARKUP_Q;
+        case 'R':
+            return QOREVENT_MARKUP_R;
+        case 'S':
+            return QOREVENT_MARKUP_S;
+        default:
+            return QOREVENT_MARKUP_T;
     }
 }
 
@@ -37,22 +42,45 @@ int32_t Interpret(Film& film, const char* u) {
             text.penX = 0;
             text.penY = Add(text.penY, static_cast<uint32_t>(text.lineAdvance));
             return 0;
-        case 'A': ResetTextStyle(text); return 0;  // reading goes on at the start of the emptied text
-        case 'B': return Hex(u, 1, 8);
-        case 'C': SetTextAttribute(text, kTextCharWait, Hex(u, 1, 4)); return 0;
+        case 'A':
+            ResetTextStyle(text);
+            return 0;  // reading goes on at the start of the emptied text
+        case 'B':
+            return Hex(u, 1, 8);
+        case 'C':
+            SetTextAttribute(text, kTextCharWait, Hex(u, 1, 4));
+            return 0;
         case 'D': {
-            uint32_t colour = ReadHexField(u + 1, 2) + ReadHexField(u + 3, 2) * 0x100u + ReadHexField(u + 5, 2) * 0x10000u;
+            uint32_t colour =
+                ReadHexField(u + 1, 2) + ReadHexField(u + 3, 2) * 0x100u + ReadHexField(u + 5, 2) * 0x10000u;
             SetTextAttribute(text, kTextColor, static_cast<int32_t>(colour));
             return 0;
         }
-        case 'E': SetTextFaceBytes(text, u + 3, ReadHexField(u + 1, 2)); return 0;  // no copy: face unchanged
-        case 'F': SetTextAttribute(text, kTextFontHeight, Hex(u, 1, 3)); return 0;
-        case 'G': SetTextAttribute(text, kTextAdvance, Hex(u, 1, 3)); return 0;
-        case 'H': SetTextAttribute(text, kTextLineAdvance, Hex(u, 1, 3)); return 0;
-        case 'I': SetTextAttribute(text, kTextPenX, Hex(u, 1, 4)); return 0;
-        case 'J': SetTextAttribute(text, kTextPenY, Hex(u, 1, 4)); return 0;
-        case 'K': text.penX = Add(text.penX, ReadHexField(u + 1, 4)); return 0;
-        case 'L': text.penY = Add(text.penY, ReadHexField(u + 1, 4)); return 0;
+        case 'E':
+            SetTextFaceBytes(text, u + 3,
+                             ReadHexField(u + 1, 2));  // a name that cannot be copied changes nothing
+            return 0;
+        case 'F':
+            SetTextAttribute(text, kTextFontHeight, Hex(u, 1, 3));
+            return 0;
+        case 'G':
+            SetTextAttribute(text, kTextAdvance, Hex(u, 1, 3));
+            return 0;
+        case 'H':
+            SetTextAttribute(text, kTextLineAdvance, Hex(u, 1, 3));
+            return 0;
+        case 'I':
+            SetTextAttribute(text, kTextPenX, Hex(u, 1, 4));
+            return 0;
+        case 'J':
+            SetTextAttribute(text, kTextPenY, Hex(u, 1, 4));
+            return 0;
+        case 'K':
+            text.penX = Add(text.penX, ReadHexField(u + 1, 4));
+            return 0;
+        case 'L':
+            text.penY = Add(text.penY, ReadHexField(u + 1, 4));
+            return 0;
         case 'M': {
             int32_t left = Hex(u, 1, 3), top = Hex(u, 4, 3), right = Hex(u, 7, 3), bottom = Hex(u, 10, 3);
             // Without a picture Film the unit still takes its place and counts,
@@ -71,12 +99,15 @@ int32_t Interpret(Film& film, const char* u) {
             MarkDirty(&film);
             ++text.shownCount;
             return 0;
-        case 'O': return -1;
+        case 'O':
+            return -1;
         case 'P':
         case 'Q':
         case 'R':
         case 'S':
-        case 'T': PostNotification(NotificationCode(first), film.id, Hex(u, 1, 8)); return 0;
+        case 'T':
+            PostNotification(NotificationCode(first), film.id, Hex(u, 1, 8));
+            return 0;
         default:
             DrawGlyph(film, first << 8 | static_cast<unsigned char>(u[1]));
             text.penX = Add(text.penX, static_cast<uint32_t>(text.advance));

@@ -35,7 +35,9 @@ bool IsCode(unsigned char b) { return b >= 'A' && b <= 'T'; }
 
 }  // namespace
 
-bool IsDisplayUnit(unsigned char first) { return first == 'M' || first == 'N' || (first != '\n' && !IsCode(first)); }
+bool IsDisplayUnit(unsigned char first) {
+    return first == 'M' || first == 'N' || (first != '\n' && !IsCode(first));
+}
 
 int64_t MarkupUnitLength(const char* p, int64_t available) {
     if (available <= 0) return 0;

@@ -37,8 +37,8 @@ void DestroyTextState(TextState& text) {
 void RebuildFont(TextState& text) {
     if (text.font != platform::kNoHandle) platform::DeleteObject(text.font);
     // Cell height, normal weight, Shift-JIS, outline precision, roman family.
-    text.font = platform::CreateFontA(text.fontHeight, 0, 0, 0, 400, 0, 0, 0, platform::SHIFTJIS_CHARSET, 4, 0,
-                                      0, 0x10, text.faceName);
+    text.font = platform::CreateFontA(text.fontHeight, 0, 0, 0, 400, 0, 0, 0, platform::SHIFTJIS_CHARSET, 4,
+                                      0, 0, 0x10, text.faceName);
     ClearGlyphCache(text);
 }
 
@@ -61,18 +61,33 @@ void SetTextFace(TextState& text, const char* face) {
 
 void SetTextAttribute(TextState& text, int32_t kind, int32_t value) {
     switch (kind) {
-        case kTextPenX: text.penX = value; break;
-        case kTextPenY: text.penY = value; break;
-        case kTextColor: text.color = static_cast<uint32_t>(value); break;
+        case kTextPenX:
+            text.penX = value;
+            break;
+        case kTextPenY:
+            text.penY = value;
+            break;
+        case kTextColor:
+            text.color = static_cast<uint32_t>(value);
+            break;
         case kTextFontHeight:
             text.fontHeight = value;
             RebuildFont(text);
             break;
-        case kTextAdvance: text.advance = value; break;
-        case kTextLineAdvance: text.lineAdvance = value; break;
-        case kTextSpare: text.spare = value; break;
-        case kTextCharWait: text.charWait = value; break;
-        default: break;
+        case kTextAdvance:
+            text.advance = value;
+            break;
+        case kTextLineAdvance:
+            text.lineAdvance = value;
+            break;
+        case kTextSpare:
+            text.spare = value;
+            break;
+        case kTextCharWait:
+            text.charWait = value;
+            break;
+        default:
+            break;
     }
 }
 

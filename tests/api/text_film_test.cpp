@@ -26,7 +26,7 @@ constexpr int32_t kHeight = 56;
 constexpr int32_t kCell = 24;
 
 class TextFilmTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         text = AddFilm(FILMTYPE_WORD_TEXT);
@@ -44,7 +44,8 @@ protected:
         const PixelBuffer* a = Plane(FILMPROP_ALPHA);
         int32_t n = 0;
         for (int32_t y = row * kCell; y < (row + 1) * kCell; ++y)
-            for (int32_t x = column * kCell; x < (column + 1) * kCell; ++x) n += a->bits[y * a->stride + x] != 0;
+            for (int32_t x = column * kCell; x < (column + 1) * kCell; ++x)
+                n += a->bits[y * a->stride + x] != 0;
         return n;
     }
     int32_t Coloured(int32_t column, int32_t row, Bgr colour) {

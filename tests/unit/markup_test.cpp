@@ -17,7 +17,7 @@ using Values = std::vector<int64_t>;
 using qor::TextState;
 
 constexpr uint32_t kPreColour = 0x123456;
-constexpr uint8_t kPrePlane = 0x11;       // every plane byte before the step
+constexpr uint8_t kPrePlane = 0x11;  // every plane byte before the step
 constexpr uint8_t kPictureAlpha = 0xC8;
 constexpr uint32_t kPictureColour = 0x00FF8040;  // COLORREF: red 0x40, green 0x80, blue 0xFF
 
@@ -62,8 +62,15 @@ struct GrammarCase {
 // construction values (height, advance and line advance 24), planes kPrePlane.
 const GrammarCase kGrammar[] = {
     {"LineFeed", "\n", 0, false, 0, 0, Pen, {0, 29}},
-    {"Reset", "A", 0, false, 0, 0,
-     [](const Film& f) -> Values { return {f.text.color, f.text.charWait, f.text.length, f.text.readPos}; },
+    {"Reset",
+     "A",
+     0,
+     false,
+     0,
+     0,
+     [](const Film& f) -> Values {
+         return {f.text.color, f.text.charWait, f.text.length, f.text.readPos};
+     },
      {0xFFFFFF, 0, 0, 0}},
     {"Pause", "B000001F4", 500, false, 0, 0, Pen, {7, 5}},
     {"PauseZero", "B00000000", 0, false, 0, 0, Pen, {7, 5}},
@@ -82,7 +89,12 @@ const GrammarCase kGrammar[] = {
     {"MoveXUnsigned", "KFFF0", 0, false, 0, 0, Pen, {7 + 65520, 5}},
     {"MoveY", "L0003", 0, false, 0, 0, Pen, {7, 8}},
     // 12 x 12 of the picture Film from (4, 4) lands at the pen.
-    {"Picture", "M004004010010", 9, true, 0, 0,
+    {"Picture",
+     "M004004010010",
+     9,
+     true,
+     0,
+     0,
      [](const Film& f) -> Values {
          Values v = Pen(f);
          for (int64_t x : PlanesAt(f, 7, 5)) v.push_back(x);
@@ -90,9 +102,14 @@ const GrammarCase kGrammar[] = {
          for (int64_t x : PlanesAt(f, 19, 17)) v.push_back(x);
          return v;
      },
-     {19, 5, kPictureAlpha, 0xFF, 0x80, 0x40, kPictureAlpha, 0xFF, 0x80, 0x40, kPrePlane, kPrePlane, kPrePlane,
-      kPrePlane}},
-    {"NewPage", "N", 0, true, 0, 0,
+     {19, 5, kPictureAlpha, 0xFF, 0x80, 0x40, kPictureAlpha, 0xFF, 0x80, 0x40, kPrePlane, kPrePlane,
+      kPrePlane, kPrePlane}},
+    {"NewPage",
+     "N",
+     0,
+     true,
+     0,
+     0,
      [](const Film& f) -> Values {
          Values v = Pen(f);
          for (int64_t x : PlanesAt(f, 100, 50)) v.push_back(x);
@@ -116,7 +133,7 @@ const GrammarCase kGrammar[] = {
 void PrintTo(const GrammarCase& c, std::ostream* os) { *os << c.name; }
 
 class MarkupGrammarTest : public TextFilmTest, public ::testing::WithParamInterface<GrammarCase> {
-protected:
+  protected:
     void SetUp() override {
         TextFilmTest::SetUp();
         pictureId = AddFilm(FILMTYPE_WORD_ALPHA_IMAGE);
@@ -186,7 +203,11 @@ TEST_F(MarkupTest, PictureWithoutPictureFilmTakesItsPlaceAndCounts) {
 }
 
 TEST_F(MarkupTest, FaceNameIsOneUnitAndReadingGoesOnAfterIt) {
-    SetExactText("E05" "\x82\x6c\x82\x72" "Z" "I0020");
+    SetExactText(
+        "E05"
+        "\x82\x6c\x82\x72"
+        "Z"
+        "I0020");
     qor::StepMarkup(*film);
     EXPECT_EQ(film->text.readPos, 8);
     EXPECT_STREQ(film->text.faceName, "\x82\x6c\x82\x72Z");
@@ -220,10 +241,32 @@ TEST_F(MarkupTest, ExtentCoversWhatWasDrawnAndNotTheNewPage) {
 // and its counts agree with CountDisplayUnits. The buffers end at the
 // terminator, so a read beyond it is a read beyond the allocation.
 TEST_F(MarkupTest, TextCutShortAnywhereIsReadSafely) {
-    const std::vector<std::string> units = {
-        "\n", "B000001F4", "C0032", "D0000FF", "E05" "Abcde", kA, "F020", "G018", "H018", "I0010", "J0010",
-        "K0010", "L0010", "M000000008008", kSun, "N", "O", "P00000001", "Q00000002", "R00000003",
-        "S00000004", "T00000005", "ab", "A", kI};
+    const std::vector<std::string> units = {"\n",
+                                            "B000001F4",
+                                            "C0032",
+                                            "D0000FF",
+                                            "E05"
+                                            "Abcde",
+                                            kA,
+                                            "F020",
+                                            "G018",
+                                            "H018",
+                                            "I0010",
+                                            "J0010",
+                                            "K0010",
+                                            "L0010",
+                                            "M000000008008",
+                                            kSun,
+                                            "N",
+                                            "O",
+                                            "P00000001",
+                                            "Q00000002",
+                                            "R00000003",
+                                            "S00000004",
+                                            "T00000005",
+                                            "ab",
+                                            "A",
+                                            kI};
     std::string full;
     for (const std::string& u : units) full += u;
 
@@ -271,11 +314,11 @@ TEST_F(MarkupTest, TextCutShortAnywhereIsReadSafely) {
 // end, whether the interpreter runs between the pieces or after both.
 TEST_F(MarkupTest, PiecesThatSplitAUnitStillEndWithAgreeingCounts) {
     const std::vector<std::vector<std::string>> splits = {
-        {"C00", "32" + kA},                 // a hex field
+        {"C00", "32" + kA},                    // a hex field
         {kA.substr(0, 1), kA.substr(1) + kI},  // a two-byte character
-        {"E05Ab", "cde" + kA},              // a face name
-        {"E0", "5Abcde"},                   // the name's length
-        {"M000000", "010010" + kA},         // a picture
+        {"E05Ab", "cde" + kA},                 // a face name
+        {"E0", "5Abcde"},                      // the name's length
+        {"M000000", "010010" + kA},            // a picture
         {kA + "\x82", "\xa2" + kSun},
     };
     for (bool between : {false, true}) {

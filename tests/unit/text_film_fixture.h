@@ -28,7 +28,7 @@ inline const std::string kSun = "\x93\xfa";    // kanji sun, not cached
 inline const std::string kSpace = "\x81\x40";  // full-width space: no pixels
 
 class TextFilmTest : public ::testing::Test {
-protected:
+  protected:
     // One engine for the whole suite: starting one takes a tenth of a second.
     static void SetUpTestSuite() {
         ASSERT_EQ(QorUseManualClock(1), 0);

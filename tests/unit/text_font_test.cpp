@@ -38,7 +38,8 @@ struct Glyph {
     std::vector<uint8_t> levels;
     bool operator==(const Glyph& o) const {
         return size == o.size && metrics.gmBlackBoxX == o.metrics.gmBlackBoxX &&
-               metrics.gmBlackBoxY == o.metrics.gmBlackBoxY && metrics.gmptGlyphOrigin.x == o.metrics.gmptGlyphOrigin.x &&
+               metrics.gmBlackBoxY == o.metrics.gmBlackBoxY &&
+               metrics.gmptGlyphOrigin.x == o.metrics.gmptGlyphOrigin.x &&
                metrics.gmptGlyphOrigin.y == o.metrics.gmptGlyphOrigin.y && levels == o.levels;
     }
 };
@@ -49,8 +50,9 @@ Glyph Outline(Handle dc, uint32_t code) {
     g.size = GetGlyphOutlineA(dc, code, GGO_GRAY4_BITMAP, &g.metrics, 0, nullptr, &kIdentityMatrix);
     if (g.size == GDI_ERROR || g.size == 0) return g;
     g.levels.assign(g.size, 0xEE);
-    EXPECT_EQ(GetGlyphOutlineA(dc, code, GGO_GRAY4_BITMAP, &g.metrics, g.size, g.levels.data(), &kIdentityMatrix),
-              g.size);
+    EXPECT_EQ(
+        GetGlyphOutlineA(dc, code, GGO_GRAY4_BITMAP, &g.metrics, g.size, g.levels.data(), &kIdentityMatrix),
+        g.size);
     return g;
 }
 
@@ -97,8 +99,12 @@ TEST(Font, OtherHeights) {
         int32_t height;
         bool made;
         int32_t cellAtLeast;
-    } cases[] = {{0, true, 16}, {-24, true, 24}, {kMaxFontHeight, true, kMaxFontHeight},
-                 {kMaxFontHeight + 1, false, 0}, {-kMaxFontHeight - 1, false, 0}, {INT32_MIN, false, 0}};
+    } cases[] = {{0, true, 16},
+                 {-24, true, 24},
+                 {kMaxFontHeight, true, kMaxFontHeight},
+                 {kMaxFontHeight + 1, false, 0},
+                 {-kMaxFontHeight - 1, false, 0},
+                 {INT32_MIN, false, 0}};
     for (const auto& c : cases) {
         FontDc f(MakeFont(c.height));
         EXPECT_EQ(f.font != kNoHandle, c.made) << c.height;
@@ -118,12 +124,15 @@ TEST(Font, RefusalsGiveAnError) {
     EXPECT_EQ(GetGlyphOutlineA(f.dc, 0x82A0, 6, &gm, 0, nullptr, &kIdentityMatrix), GDI_ERROR);
     EXPECT_EQ(GetGlyphOutlineA(f.dc, 0x82A0, GGO_GRAY4_BITMAP, &gm, 0, nullptr, &doubled), GDI_ERROR);
     EXPECT_EQ(GetGlyphOutlineA(f.dc, 0x82A0, GGO_GRAY4_BITMAP, &gm, 0, nullptr, nullptr), GDI_ERROR);
-    EXPECT_EQ(GetGlyphOutlineA(f.dc, 0x82A0, GGO_GRAY4_BITMAP, nullptr, 0, nullptr, &kIdentityMatrix), GDI_ERROR);
+    EXPECT_EQ(GetGlyphOutlineA(f.dc, 0x82A0, GGO_GRAY4_BITMAP, nullptr, 0, nullptr, &kIdentityMatrix),
+              GDI_ERROR);
     const uint32_t size = GetGlyphOutlineA(f.dc, 0x82A0, GGO_GRAY4_BITMAP, &gm, 0, nullptr, &kIdentityMatrix);
     ASSERT_GT(size, 4u);
-    EXPECT_EQ(GetGlyphOutlineA(f.dc, 0x82A0, GGO_GRAY4_BITMAP, &gm, size - 1, buffer, &kIdentityMatrix), GDI_ERROR);
+    EXPECT_EQ(GetGlyphOutlineA(f.dc, 0x82A0, GGO_GRAY4_BITMAP, &gm, size - 1, buffer, &kIdentityMatrix),
+              GDI_ERROR);
     for (uint32_t code : {0x8220u, 0x82u, 0x10000u, 0xFFFFu}) {  // no such character
-        EXPECT_EQ(GetGlyphOutlineA(f.dc, code, GGO_GRAY4_BITMAP, &gm, 0, nullptr, &kIdentityMatrix), GDI_ERROR)
+        EXPECT_EQ(GetGlyphOutlineA(f.dc, code, GGO_GRAY4_BITMAP, &gm, 0, nullptr, &kIdentityMatrix),
+                  GDI_ERROR)
             << std::hex << code;
     }
     // The full-width space has a glyph without pixels.
@@ -142,7 +151,8 @@ TEST(Font, MissingFacesFallBackToTheJapaneseGothic) {
     FontDc reference(MakeFont(24, "IPAGothic"));
     const Glyph expected = Outline(reference.dc, 0x82A0);
     ASSERT_NE(expected.size, GDI_ERROR);
-    for (const char* face : std::vector<const char*>{qor::kDefaultFaceName, "No Such Face", "", "DejaVu Sans", "\x82", nullptr}) {
+    for (const char* face : std::vector<const char*>{qor::kDefaultFaceName, "No Such Face", "", "DejaVu Sans",
+                                                     "\x82", nullptr}) {
         FontDc f(MakeFont(24, face));
         ASSERT_NE(f.font, kNoHandle) << (face ? face : "(null)");
         EXPECT_TRUE(Outline(f.dc, 0x82A0) == expected) << (face ? face : "(null)");
@@ -150,11 +160,12 @@ TEST(Font, MissingFacesFallBackToTheJapaneseGothic) {
 }
 
 TEST(ShiftJis, Conversions) {
-    const std::pair<uint32_t, uint32_t> codes[] = {
-        {0x82A0, 0x3042}, {0x93FA, 0x65E5}, {0x8140, 0x3000}, {0x815F, 0xFF3C},
-        {0x0041, 0x0041}, {0x8220, 0},      {0x0082, 0},      {0x12345, 0}};
+    const std::pair<uint32_t, uint32_t> codes[] = {{0x82A0, 0x3042}, {0x93FA, 0x65E5}, {0x8140, 0x3000},
+                                                   {0x815F, 0xFF3C}, {0x0041, 0x0041}, {0x8220, 0},
+                                                   {0x0082, 0},      {0x12345, 0}};
     for (auto [code, unicode] : codes) EXPECT_EQ(ShiftJisToUnicode(code), unicode) << std::hex << code;
-    EXPECT_EQ(ShiftJisToUtf8(qor::kDefaultFaceName), "\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF");
+    EXPECT_EQ(ShiftJisToUtf8(qor::kDefaultFaceName),
+              "\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF");
     EXPECT_EQ(ShiftJisToUtf8("abc"), "abc");
     EXPECT_EQ(ShiftJisToUtf8("a\x82"), "");
     EXPECT_EQ(ShiftJisToUtf8(nullptr), "");

@@ -74,9 +74,9 @@ TEST_F(GlyphFilmTest, HiraganaAreCachedUntilTheFontChanges) {
         std::string unit;
         uint64_t rasterised;
     } steps[] = {
-        {kA, 1}, {kA, 0}, {kI, 1}, {kA, 0}, {kSun, 1}, {kSun, 1},
-        {"F020", 0}, {kA, 1}, {kA, 0},   // a new height empties the cache
-        {"G010", 0}, {kA, 0},             // an advance does not touch the font
+        {kA, 1},     {kA, 0},     {kI, 1}, {kA, 0}, {kSun, 1},
+        {kSun, 1},   {"F020", 0}, {kA, 1}, {kA, 0},  // a new height empties the cache
+        {"G010", 0}, {kA, 0},                        // an advance does not touch the font
     };
     std::string all;
     for (const auto& s : steps) all += s.unit;

@@ -22,8 +22,7 @@ void ExpectConstructionStyle(const TextState& t) {
     EXPECT_EQ(t.spare, 0);
     EXPECT_EQ(t.charWait, 0);
     ASSERT_NE(t.faceName, nullptr);
-    EXPECT_EQ(std::string(t.faceName),
-              std::string("\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E"));
+    EXPECT_EQ(std::string(t.faceName), std::string("\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E"));
 }
 
 TEST(TextState, ConstructionValues) {
@@ -57,7 +56,8 @@ TEST(TextState, AppendGrowsByTheRule) {
         std::vector<size_t> pieces;
         int32_t capacity;
     } cases[] = {
-        {{60}, 120}, {{49}, 98}, {{48}, 50}, {{30, 30}, 120}, {{30, 18}, 50}, {{30, 19}, 98}, {{0}, 50}, {{120, 1}, 240},
+        {{60}, 120},    {{49}, 98},     {{48}, 50}, {{30, 30}, 120},
+        {{30, 18}, 50}, {{30, 19}, 98}, {{0}, 50},  {{120, 1}, 240},
     };
     for (const auto& c : cases) {
         TextState t;
@@ -199,11 +199,11 @@ TEST_F(TextFilmStateTest, AdvanceStopsAtTheTargetOrWhereTheTextEnds) {
         int32_t shown;  // afterwards
         int32_t total;
     } cases[] = {
-        {kA + kI + "O" + kSun, 3, 3, 3},       // the wait mark is passed over
+        {kA + kI + "O" + kSun, 3, 3, 3},         // the wait mark is passed over
         {kA + kI + kSun + kA + kI, 1000, 5, 5},  // clamped to the total
         {kA + kI + kSun, 2, 2, 3},
-        {kA + kI + "A" + kSun + kA, 4, 0, 0},    // a reset code in the stretch empties the text
-        {kA + "B0000FFFF" + kI, 2, 2, 2},        // pauses are not waited for
+        {kA + kI + "A" + kSun + kA, 4, 0, 0},  // a reset code in the stretch empties the text
+        {kA + "B0000FFFF" + kI, 2, 2, 2},      // pauses are not waited for
     };
     for (const auto& c : cases) {
         qor::ClearText(film->text);
