@@ -1,0 +1,56 @@
+// Values in scene scripts: numbers (12, -3, 0x1F), durations (500ms, 1.5s),
+// colours (#RRGGBB), constants of qor.h by name, declared Film and Action
+// names, variables ($x), the helpers rgb(r,g,b), xy(x,y), dc(name),
+// funcs(REDRAWFUNC_...) and the word `window`, combined with | + - *.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qorplay {
+
+struct ExprOp {
+    enum Kind { Literal, Name, Var, Dc, Funcs, Window, Add, Sub, Mul, Or, Neg, Rgb, PackXy };
+    Kind kind = Literal;
+    int64_t value = 0;
+    std::string name;
+};
+
+// Postfix program of one value.
+struct Expr {
+    std::vector<ExprOp> ops;
+    bool IsConstant() const { return ops.size() == 1 && ops[0].kind == ExprOp::Literal; }
+    int64_t Constant() const { return ops.empty() ? 0 : ops[0].value; }
+};
+
+// What the parser knows while reading a value.
+struct Scope {
+    std::function<bool(const std::string&)> isName;  // a declared Film or Action
+    std::function<bool(const std::string&)> isVar;
+    std::function<std::optional<int64_t>(const std::string&)> local;  // labels of an action block
+};
+
+// Parses one word as a value. Literal parts are folded, so a value made only
+// of numbers and constants IsConstant(). On failure returns false with a
+// message.
+bool ParseExpr(std::string_view text, const Scope& scope, Expr* out, std::string* error);
+
+// What a value needs when the line runs.
+struct EvalContext {
+    std::function<int64_t(const std::string&)> name;
+    std::function<int64_t(const std::string&)> var;
+    std::function<int64_t(const std::string&)> dc;
+    std::function<int64_t(int64_t)> funcs;
+    int64_t window = 0;
+};
+
+int64_t Eval(const Expr& expr, const EvalContext& context);
+
+// 0x00BBGGRR from #RRGGBB's three bytes.
+int64_t ColourFromRgb(int64_t r, int64_t g, int64_t b);
+
+}  // namespace qorplay

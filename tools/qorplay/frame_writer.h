@@ -1,0 +1,35 @@
+// Headless output: every (every-th) frame of the display as a PNG file, with
+// a progress line on a terminal.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "player.h"
+
+namespace qorplay {
+
+struct FrameWriter {
+    std::string dir;
+    int64_t every = 1;
+    int64_t limit = -1;     // --frames, for the progress line
+    bool progress = false;  // a live line on a terminal
+    std::ostream* err = nullptr;
+
+    int64_t written = 0;
+    int64_t first = 0, last = 0;
+
+    // The frame hook: false when a file cannot be written.
+    bool operator()(Player& player, int64_t frame);
+    // Ends the progress line and says where the frames are.
+    void Finish(std::ostream& out);
+
+private:
+    bool Prepare();
+    bool prepared_ = false;
+};
+
+std::string FrameFileName(int64_t frame);
+
+}  // namespace qorplay

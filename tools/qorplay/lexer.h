@@ -1,0 +1,31 @@
+// Splits one line of a scene script into words and strings.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace qorplay {
+
+struct Token {
+    enum Kind { Word, String };
+    Kind kind = Word;
+    // A word as written; for a string its UTF-8 content with escapes applied.
+    std::string text;
+    // A string in pieces: (raw, bytes). \xHH escapes are raw bytes that go to
+    // the engine unconverted; the other pieces are UTF-8.
+    std::vector<std::pair<bool, std::string>> pieces;
+    int column = 0;  // 1-based
+};
+
+// Words run to the next blank, except that a parenthesised group may hold
+// blanks: `rgb(255, 0, 0)` is one word. A '#' that does not begin a colour
+// (#RRGGBB) starts a comment. Returns false with a message on a broken string
+// or an unclosed parenthesis.
+bool Tokenize(std::string_view line, std::vector<Token>* out, std::string* error);
+
+// The string's bytes for the engine: UTF-8 pieces converted to Shift-JIS.
+bool EngineBytes(const Token& token, std::string* out, std::string* error);
+
+}  // namespace qorplay

@@ -1,0 +1,92 @@
+#include "options.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace qorplay {
+
+namespace {
+
+bool Number(const char* text, int64_t least, int64_t* out) {
+    const char* end = text + std::strlen(text);
+    const auto [ptr, ec] = std::from_chars(text, end, *out);
+    return ec == std::errc() && ptr == end && *out >= least;
+}
+
+}  // namespace
+
+const char* Usage() {
+    return "usage: qorplay [options] SCENE.qor\n"
+           "Plays a scene script on the QOR engine (see docs/scene-format.md).\n"
+           "  --frames N    render exactly N frames (stop early, or go on after the script)\n"
+           "  --out DIR     write the frames as DIR/frame_NNNNN.png (headless default: frames)\n"
+           "  --every K     write only every K-th frame\n"
+           "  --events      print notifications as they arrive\n"
+           "  --trace       print every call with its result and the last error\n"
+           "  --window      show the display in a window: a key or click resumes typing,\n"
+           "                Escape quits\n"
+           "  --assets DIR  also look for picture files in DIR\n"
+           "  --check       read and check the scene, run nothing\n"
+           "  --quiet       no progress line\n";
+}
+
+bool ParseOptions(int argc, const char* const* argv, Options* out, bool* help, std::string* error) {
+    *help = false;
+    bool quiet = false, outGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](const char** v) {
+            if (i + 1 >= argc) {
+                *error = a + " needs a value";
+                return false;
+            }
+            *v = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (a == "-h" || a == "--help") {
+            *help = true;
+            return true;
+        } else if (a == "--frames") {
+            if (!value(&v)) return false;
+            if (!Number(v, 0, &out->frames)) return *error = "--frames takes a count of 0 or more", false;
+        } else if (a == "--every") {
+            if (!value(&v)) return false;
+            if (!Number(v, 1, &out->every)) return *error = "--every takes a count of 1 or more", false;
+        } else if (a == "--out") {
+            if (!value(&v)) return false;
+            out->outDir = v;
+            outGiven = true;
+        } else if (a == "--assets") {
+            if (!value(&v)) return false;
+            out->assetDirs.push_back(v);
+        } else if (a == "--events") {
+            out->events = true;
+        } else if (a == "--trace") {
+            out->trace = true;
+        } else if (a == "--window") {
+            out->window = true;
+        } else if (a == "--check") {
+            out->check = true;
+        } else if (a == "--quiet") {
+            quiet = true;
+        } else if (a.starts_with("-")) {
+            *error = "unknown option " + a;
+            return false;
+        } else if (out->scene.empty()) {
+            out->scene = a;
+        } else {
+            *error = "one scene at a time (" + out->scene + " and " + a + ")";
+            return false;
+        }
+    }
+    if (out->scene.empty()) {
+        *error = "no scene file given";
+        return false;
+    }
+    if (!outGiven && !out->window) out->outDir = "frames";
+    out->progress = !quiet;
+    return true;
+}
+
+}  // namespace qorplay

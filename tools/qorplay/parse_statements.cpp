@@ -1,0 +1,233 @@
+// One reader per statement: the operands each takes, checked as the line is
+// read.
+#include <functional>
+#include <map>
+
+#include "constants.h"
+#include "parser_internal.h"
+#include "qor/qor.h"
+
+namespace qorplay {
+
+namespace {
+
+using Reader = std::function<void(SceneParser&, Cursor&, Statement&)>;
+
+Layout LayoutOf(const Expr& id, Layout (*table)(int64_t)) {
+    return id.IsConstant() ? table(id.Constant()) : Layout::Single;
+}
+
+std::string NameOf(const Expr& id) {
+    if (!id.IsConstant()) return "the value";
+    for (const Constant& k : Constants())
+        if (k.value == id.Constant()) return k.name;
+    return std::to_string(id.Constant());
+}
+
+Arg V(SceneParser& p, Cursor& c, const std::string& what) { return ValueArg(p.Value(c, what)); }
+
+// Statements that take only plain values, by count.
+Reader Plain(std::vector<std::string> operands) {
+    return [operands](SceneParser& p, Cursor& c, Statement& st) {
+        for (const std::string& what : operands) st.args.push_back(V(p, c, what));
+    };
+}
+
+// A getter: its operands, then `-> var...`.
+Reader Getter(std::vector<std::string> operands, Layout (*table)(int64_t)) {
+    return [operands, table](SceneParser& p, Cursor& c, Statement& st) {
+        for (const std::string& what : operands) st.args.push_back(V(p, c, what));
+        st.layout = table ? LayoutOf(st.args.back().expr, table) : Layout::Single;
+        p.Outs(c, st.layout == Layout::Pair ? 2 : 1, &st.outs);
+    };
+}
+
+Layout Singles(int64_t) { return Layout::Single; }
+
+// A call on a subject with an id and one optional value pointer.
+Reader Call(const std::string& subject, const std::string& id) {
+    return [subject, id](SceneParser& p, Cursor& c, Statement& st) {
+        st.args.push_back(V(p, c, subject));
+        st.args.push_back(V(p, c, id));
+        st.args.push_back(c.AtEnd() ? NullArg() : p.ValueOrNull(c, "the value"));
+    };
+}
+
+const std::map<std::string, std::pair<Op, Reader>>& Readers() {
+    static const std::map<std::string, std::pair<Op, Reader>> readers = {
+        {"SetQORSetting",
+         {Op::SetQORSetting,
+          [](SceneParser& p, Cursor& c, Statement& st) {
+              st.args.push_back(V(p, c, "the setting id"));
+              st.layout = LayoutOf(st.args[0].expr, SettingLayout);
+              st.args.push_back(p.Values(c, st.layout, NameOf(st.args[0].expr)));
+          }}},
+        {"InitializeQOR", {Op::InitializeQOR, Plain({})}},
+        {"TerminateQOR", {Op::TerminateQOR, Plain({})}},
+        {"RaiseQOREvent", {Op::RaiseQOREvent, Plain({"a", "b", "lParam"})}},
+        {"SetQORProp",
+         {Op::SetQORProp,
+          [](SceneParser& p, Cursor& c, Statement& st) {
+              st.args.push_back(V(p, c, "the property id"));
+              st.layout = LayoutOf(st.args[0].expr, QorPropLayout);
+              st.args.push_back(p.Values(c, st.layout, NameOf(st.args[0].expr)));
+          }}},
+        {"GetQORProp", {Op::GetQORProp, Getter({"the property id"}, Singles)}},
+        {"AddFilm",
+         {Op::AddFilm,
+          [](SceneParser& p, Cursor& c, Statement& st) {
+              st.name = p.Declare(c, false);
+              st.args.push_back(V(p, c, "the type word"));
+          }}},
+        {"RemoveFilm", {Op::RemoveFilm, Plain({"the Film"})}},
+        {"RemoveFilmChildren", {Op::RemoveFilmChildren, Plain({"the Film"})}},
+        {"SetFilmProp",
+         {Op::SetFilmProp,
+          [](SceneParser& p, Cursor& c, Statement& st) {
+              st.args.push_back(V(p, c, "the Film"));
+              st.args.push_back(V(p, c, "the property id"));
+              st.layout = LayoutOf(st.args[1].expr, FilmPropLayout);
+              st.args.push_back(p.Values(c, st.layout, NameOf(st.args[1].expr)));
+          }}},
+        {"GetFilmProp", {Op::GetFilmProp, Getter({"the Film", "the property id"}, FilmPropLayout)}},
+        {"CallFilmMethod", {Op::CallFilmMethod, Call("the Film", "the method id")}},
+        {"AddAction",
+         {Op::AddAction, [](SceneParser& p, Cursor& c, Statement& st) { st.name = p.Declare(c, true); }}},
+        {"RemoveAction", {Op::RemoveAction, Plain({"the Action"})}},
+        {"SetActProp",
+         {Op::SetActProp,
+          [](SceneParser& p, Cursor& c, Statement& st) {
+              st.args.push_back(V(p, c, "the Action"));
+              st.args.push_back(V(p, c, "the property id"));
+              st.args.push_back(p.ValueOrNull(c, "the value"));
+          }}},
+        {"GetActProp", {Op::GetActProp, Getter({"the Action", "the property id"}, Singles)}},
+        {"CallActMethod", {Op::CallActMethod, Call("the Action", "the method id")}},
+        {"ProgressAction", {Op::ProgressAction, Plain({"the milliseconds"})}},
+        {"ExeQueue", {Op::ExeQueue, Plain({})}},
+        {"Redraw", {Op::Redraw, Plain({})}},
+        {"Blt", {Op::Blt, Plain({"the Film"})}},
+        {"WaitBlt", {Op::WaitBlt, Plain({})}},
+        {"GetRedrawFuncs", {Op::GetRedrawFuncs, Getter({"the effect id"}, nullptr)}},
+        {"BitBltMask",
+         {Op::BitBltMask,
+          [](SceneParser& p, Cursor& c, Statement& st) {
+              st.args.push_back(V(p, c, "the Film"));
+              // The plane is read as an address: only ids that give one.
+              const int64_t plane = p.ConstantValue(c, "the plane");
+              if (plane != FILMPROP_PIXELS && plane != FILMPROP_ALPHA && plane != FILMPROP_MASK)
+                  throw ParseFailure{"the plane is FILMPROP_PIXELS, FILMPROP_ALPHA or FILMPROP_MASK"};
+              st.args.push_back(ValueArg(Expr{{{ExprOp::Literal, plane, {}}}}));
+              Plain({"dstX", "dstY", "width", "height", "the source device context", "srcX", "srcY"})(p, c, st);
+          }}},
+        {"AddActionScript", {Op::AddActionScript, Plain({"the value"})}},
+        {"ClearActionTable", {Op::ClearActionTable, Plain({"the value"})}},
+        {"EndCommonActionTable", {Op::EndCommonActionTable, Plain({})}},
+
+        {"display",
+         {Op::Display,
+          [](SceneParser& p, Cursor& c, Statement& st) {
+              st.name = p.Declare(c, false);
+              st.args.push_back(V(p, c, "the width"));
+              st.args.push_back(V(p, c, "the height"));
+          }}},
+        // film NAME TYPE [PARENT [X Y [W H]]]
+        {"film",
+         {Op::Film,
+          [](SceneParser& p, Cursor& c, Statement& st) {
+              st.name = p.Declare(c, false);
+              st.args.push_back(V(p, c, "the type word"));
+              const size_t left = c.Left();
+              if (left != 0 && left != 1 && left != 3 && left != 5)
+                  throw ParseFailure{"film takes NAME TYPE [PARENT [X Y [WIDTH HEIGHT]]]"};
+              const char* names[] = {"the parent", "x", "y", "the width", "the height"};
+              for (size_t i = 0; i < left; ++i) st.args.push_back(V(p, c, names[i]));
+          }}},
+        {"picture",
+         {Op::Picture,
+          [](SceneParser& p, Cursor& c, Statement& st) {
+              st.args.push_back(V(p, c, "the Film"));
+              p.ReadSource(c, &st.source);
+          }}},
+        {"mask",
+         {Op::Mask,
+          [](SceneParser& p, Cursor& c, Statement& st) {
+              st.args.push_back(V(p, c, "the Film"));
+              p.ReadSource(c, &st.source);
+          }}},
+        // wait DURATION | wait N frames | wait EVENT [from SUBJECT] [timeout DURATION]
+        {"wait",
+         {Op::WaitTime,
+          [](SceneParser& p, Cursor& c, Statement& st) {
+              if (c.PeekWord("event") || (!c.AtEnd() && c.Peek().text.starts_with("QOREVENT_"))) {
+                  st.op = Op::WaitEvent;
+                  p.ReadEvent(c, st);
+                  return;
+              }
+              st.args.push_back(V(p, c, "the time to wait"));
+              if (c.PeekWord("frames")) {
+                  ++c.pos;
+                  st.op = Op::WaitFrames;
+              }
+          }}},
+        {"click", {Op::Click, Plain({})}},
+        {"print",
+         {Op::Print,
+          [](SceneParser& p, Cursor& c, Statement& st) {
+              while (!c.AtEnd()) {
+                  if (c.Peek().kind == Token::String)
+                      st.args.push_back(TextArg(c.Next("").text));
+                  else
+                      st.args.push_back(V(p, c, "a value"));
+              }
+          }}},
+        {"save",
+         {Op::Save,
+          [](SceneParser&, Cursor& c, Statement& st) {
+              const Token& t = c.Next("the PNG file name");
+              if (t.kind != Token::String) throw ParseFailure{"the PNG file name is a string in double quotes"};
+              st.args.push_back(TextArg(t.text));
+          }}},
+    };
+    return readers;
+}
+
+}  // namespace
+
+void SceneParser::ReadStatement(Cursor& c, Statement& st, bool inHandler) {
+    const Token& head = c.Next("a statement");
+    if (head.kind != Token::Word) throw ParseFailure{"a line starts with a statement, not a string"};
+    if (head.text == "on") {
+        if (inHandler) throw ParseFailure{"'on' cannot stand inside 'on'"};
+        st.op = Op::On;
+        ReadEvent(c, st);
+        if (c.AtEnd()) throw ParseFailure{"'on' needs a statement to run"};
+        auto handler = std::make_shared<Statement>();
+        handler->file = st.file;
+        handler->line = st.line;
+        handler->text = st.text;
+        ReadStatement(c, *handler, true);
+        if (handler->op == Op::WaitTime || handler->op == Op::WaitFrames || handler->op == Op::WaitEvent)
+            throw ParseFailure{"the statement of an 'on' cannot wait"};
+        st.handler = std::move(handler);
+        return;
+    }
+    if (head.text == "action") throw ParseFailure{"an action block cannot stand here"};
+    if (head.text == "end") throw ParseFailure{"'end' without an action block"};
+    const auto& readers = Readers();
+    const auto it = readers.find(head.text);
+    if (it == readers.end()) {
+        std::string near;
+        int best = 3;
+        for (const auto& [word, reader] : readers) {
+            const int d = EditDistance(head.text, word);
+            if (d < best) best = d, near = word;
+        }
+        throw ParseFailure{"unknown statement '" + head.text + "'" + (near.empty() ? "" : " (did you mean " + near + "?)")};
+    }
+    st.op = it->second.first;
+    it->second.second(*this, c, st);
+    End(c);
+}
+
+}  // namespace qorplay

@@ -1,0 +1,405 @@
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "constants.h"
+#include "parser_internal.h"
+#include "png_io.h"
+#include "qor/qor.h"
+
+namespace qorplay {
+
+namespace {
+
+// Words that mean something of their own where names stand.
+const std::set<std::string> kReserved = {"null", "window", "from", "timeout", "frames", "event",
+                                         "end",  "rgb",    "xy",   "dc",      "funcs"};
+
+bool IsIdentifier(const std::string& s) {
+    if (s.empty() || !(std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_')) return false;
+    for (char c : s)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+    return true;
+}
+
+}  // namespace
+
+SceneParser::SceneParser(std::string path, std::vector<std::string> assetDirs)
+    : path_(std::move(path)), assetDirs_(std::move(assetDirs)) {
+    dir_ = std::filesystem::path(path_).parent_path().string();
+    result_.program.path = path_;
+}
+
+void SceneParser::Error(int line, const std::string& message) {
+    result_.errors.push_back(path_ + ":" + std::to_string(line) + ": " + message);
+}
+
+void SceneParser::ReadLines(std::string_view text) {
+    std::istringstream in{std::string(text)};
+    std::string raw;
+    for (int number = 1; std::getline(in, raw); ++number) {
+        Line line;
+        line.number = number;
+        line.text = raw;
+        std::string error;
+        if (!Tokenize(raw, &line.tokens, &error)) {
+            Error(number, error);
+            continue;
+        }
+        if (!line.tokens.empty()) lines_.push_back(std::move(line));
+    }
+}
+
+std::vector<AssetEntry> SceneParser::ParseAssets(std::string_view text, std::vector<std::string>* errors) {
+    ReadLines(text);
+    std::vector<AssetEntry> entries;
+    for (const Line& line : lines_) {
+        try {
+            Cursor c{&line.tokens};
+            const Token& file = c.Next("the file name");
+            if (file.kind != Token::Word || !file.text.ends_with(".png") || file.text.find('/') != std::string::npos)
+                throw ParseFailure{"an asset line starts with a plain FILE.png name"};
+            AssetEntry entry{file.text, {}};
+            ReadSource(c, &entry.source);
+            entries.push_back(std::move(entry));
+        } catch (const ParseFailure& failure) {
+            Error(line.number, failure.message);
+        }
+    }
+    *errors = std::move(result_.errors);
+    return entries;
+}
+
+ParseResult SceneParser::Parse(std::string_view text) {
+    ReadLines(text);
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
+        if (line.tokens[0].kind == Token::Word && line.tokens[0].text == "action") {
+            i = ReadAction(i);
+            continue;
+        }
+        Statement st;
+        st.file = path_;
+        st.line = line.number;
+        st.text = line.text;
+        Cursor c{&line.tokens};
+        try {
+            ReadStatement(c, st, false);
+            result_.program.statements.push_back(std::move(st));
+        } catch (const ParseFailure& failure) {
+            Error(line.number, failure.message);
+        }
+    }
+    return std::move(result_);
+}
+
+// action NAME [TARGET]
+//   [LABEL:]  OPCODE operands... | word VALUE...
+// end
+size_t SceneParser::ReadAction(size_t first) {
+    const Line& head = lines_[first];
+    size_t last = first + 1;
+    while (last < lines_.size() && !(lines_[last].tokens[0].kind == Token::Word &&
+                                     (lines_[last].tokens[0].text == "end" || lines_[last].tokens[0].text == "action")))
+        ++last;
+    const bool closed = last < lines_.size() && lines_[last].tokens[0].text == "end";
+    if (!closed) {
+        Error(head.number, "this action block has no 'end'");
+        return last - 1;
+    }
+    if (lines_[last].tokens.size() > 1) Error(lines_[last].number, "'end' stands alone on its line");
+
+    Statement st;
+    st.file = path_;
+    st.line = head.number;
+    st.text = head.text;
+    st.op = Op::Action;
+    bool ok = true;
+    try {
+        Cursor c{&head.tokens, 1};
+        st.name = Declare(c, true);
+        if (!c.AtEnd()) st.args.push_back(ValueArg(Value(c, "the target Film")));
+        End(c);
+    } catch (const ParseFailure& failure) {
+        Error(head.number, failure.message);
+        ok = false;
+    }
+
+    // Labels first, so that jumps may point forward.
+    std::map<std::string, int64_t> labels;
+    int64_t index = 0;
+    std::vector<std::pair<const Line*, size_t>> bodies;  // line, first token of its words
+    for (size_t i = first + 1; i < last; ++i) {
+        const Line& line = lines_[i];
+        size_t start = 0;
+        const std::string& word = line.tokens[0].text;
+        if (line.tokens[0].kind == Token::Word && word.size() > 1 && word.back() == ':') {
+            const std::string label = word.substr(0, word.size() - 1);
+            if (!IsIdentifier(label) || FindConstant(label) || kReserved.contains(label)) {
+                Error(line.number, "'" + label + "' cannot be a label name");
+                ok = false;
+            } else if (labels.contains(label)) {
+                Error(line.number, "the label '" + label + "' is already used in this block");
+                ok = false;
+            }
+            labels[label] = index;
+            start = 1;
+            if (line.tokens.size() == 1) continue;
+        }
+        bodies.push_back({&line, start});
+        const Token& op = line.tokens[start];
+        if (op.kind == Token::Word && op.text == "word") {
+            index += static_cast<int64_t>(line.tokens.size() - start - 1);
+        } else if (const Constant* k = FindConstant(op.text); k && OpcodeOperands(k->value) >= 0) {
+            index += 1 + OpcodeOperands(k->value);
+        }
+    }
+
+    labels_ = &labels;
+    for (const auto& [line, start] : bodies) {
+        try {
+            Cursor c{&line->tokens, start};
+            const Token& op = c.Next("an opcode");
+            if (op.kind == Token::Word && op.text == "word") {
+                if (c.AtEnd()) throw ParseFailure{"'word' needs at least one value"};
+                while (!c.AtEnd()) st.words.push_back(Value(c, "a script word"));
+                continue;
+            }
+            const Constant* k = op.kind == Token::Word ? FindConstant(op.text) : nullptr;
+            const int operands = k ? OpcodeOperands(k->value) : -1;
+            if (operands < 0) {
+                const std::string near = NearestConstant(op.text);
+                throw ParseFailure{"'" + op.text + "' is not an opcode" +
+                                   (near.starts_with("ACTOP_") ? " (did you mean " + near + "?)"
+                                                               : "; write ACTOP_ names, or 'word VALUE' for raw words")};
+            }
+            Expr opcode;
+            opcode.ops.push_back({ExprOp::Literal, k->value, {}});
+            st.words.push_back(opcode);
+            for (int i = 0; i < operands; ++i) {
+                if (c.AtEnd())
+                    throw ParseFailure{op.text + " takes " + std::to_string(operands) + " operand" +
+                                       (operands == 1 ? "" : "s") + ", this line has " + std::to_string(i)};
+                st.words.push_back(Value(c, op.text + " operand " + std::to_string(i + 1)));
+            }
+            if (!c.AtEnd())
+                throw ParseFailure{op.text + " takes " + std::to_string(operands) + " operand" +
+                                   (operands == 1 ? "" : "s") + ", this line has more"};
+        } catch (const ParseFailure& failure) {
+            Error(line->number, failure.message);
+            ok = false;
+        }
+    }
+    labels_ = nullptr;
+    if (ok) result_.program.statements.push_back(std::move(st));
+    return last;
+}
+
+Scope SceneParser::MakeScope() const {
+    Scope scope;
+    scope.isName = [this](const std::string& n) { return IsName(n); };
+    scope.isVar = [this](const std::string& n) { return vars_.contains(n); };
+    if (labels_) {
+        const auto* labels = labels_;
+        scope.local = [labels](const std::string& n) -> std::optional<int64_t> {
+            const auto it = labels->find(n);
+            if (it == labels->end()) return std::nullopt;
+            return it->second;
+        };
+    }
+    return scope;
+}
+
+Expr SceneParser::Value(Cursor& c, const std::string& what) {
+    const Token& t = c.Next(what);
+    if (t.kind == Token::String) throw ParseFailure{what + " is a value, not a string"};
+    if (t.text == "null") throw ParseFailure{what + " cannot be null here"};
+    Expr e;
+    std::string error;
+    if (!ParseExpr(t.text, MakeScope(), &e, &error)) throw ParseFailure{error};
+    return e;
+}
+
+int64_t SceneParser::ConstantValue(Cursor& c, const std::string& what) {
+    const Expr e = Value(c, what);
+    if (!e.IsConstant()) throw ParseFailure{what + " must be written with numbers and constants only"};
+    return e.Constant();
+}
+
+Arg SceneParser::ValueOrNull(Cursor& c, const std::string& what) {
+    if (c.PeekWord("null")) {
+        ++c.pos;
+        return NullArg();
+    }
+    return ValueArg(Value(c, what));
+}
+
+Arg SceneParser::EngineText(Cursor& c, const std::string& what) {
+    const Token& t = c.Next(what);
+    if (t.kind != Token::String) throw ParseFailure{what + " is a string in double quotes"};
+    Arg arg = TextArg("");
+    std::string error;
+    if (!EngineBytes(t, &arg.bytes, &error)) throw ParseFailure{what + ": " + error};
+    return arg;
+}
+
+Arg SceneParser::TextOrNull(Cursor& c, const std::string& what) {
+    if (c.PeekWord("null")) {
+        ++c.pos;
+        return NullArg();
+    }
+    return EngineText(c, what);
+}
+
+Arg SceneParser::Values(Cursor& c, Layout layout, const std::string& what) {
+    if (layout == Layout::String) return TextOrNull(c, what);
+    if (!c.AtEnd() && c.Peek().kind == Token::String) throw ParseFailure{what + " takes a number, not a string"};
+    if (layout == Layout::Single || layout == Layout::Handle) return ValueOrNull(c, what);
+    // Pairs and rectangles: their values are gathered into a list; `null`
+    // stands for the whole operand.
+    if (c.PeekWord("null")) {
+        ++c.pos;
+        return NullArg();
+    }
+    Arg arg = ValueArg({});
+    const int count = layout == Layout::Pair ? 2 : 4;
+    const char* names[] = {"left", "top", "right", "bottom"};
+    for (int i = 0; i < count; ++i) {
+        const std::string part = layout == Layout::Pair ? (i == 0 ? "first value" : "second value") : names[i];
+        if (c.AtEnd())
+            throw ParseFailure{what + " takes " + std::to_string(count) + " values (" +
+                               (layout == Layout::Pair ? "first second" : "left top right bottom") + ")"};
+        arg.parts.push_back(Value(c, what + " " + part));
+    }
+    return arg;
+}
+
+std::string SceneParser::Declare(Cursor& c, bool action) {
+    const Token& t = c.Next(action ? "the Action's name" : "the Film's name");
+    if (t.kind != Token::Word || !IsIdentifier(t.text)) throw ParseFailure{"'" + t.text + "' is not a name"};
+    if (FindConstant(t.text)) throw ParseFailure{"'" + t.text + "' is a constant of qor.h and cannot be a name"};
+    if (kReserved.contains(t.text)) throw ParseFailure{"'" + t.text + "' is a reserved word"};
+    const auto it = names_.find(t.text);
+    if (it != names_.end() && it->second != action)
+        throw ParseFailure{"'" + t.text + "' already names " + (it->second ? "an Action" : "a Film")};
+    names_[t.text] = action;
+    return t.text;
+}
+
+void SceneParser::Outs(Cursor& c, size_t most, std::vector<std::string>* outs) {
+    if (!c.PeekWord("->")) return;
+    ++c.pos;
+    if (c.AtEnd()) throw ParseFailure{"'->' needs a variable name"};
+    size_t count = 0;
+    while (!c.AtEnd()) {
+        const Token& t = c.Next("a variable");
+        if (t.kind != Token::Word || !IsIdentifier(t.text)) throw ParseFailure{"'" + t.text + "' is not a variable name"};
+        if (++count > most)
+            throw ParseFailure{"this read gives " + std::to_string(most) + " value" + (most == 1 ? "" : "s")};
+        vars_.insert(t.text);
+        outs->push_back(t.text);
+    }
+}
+
+void SceneParser::End(const Cursor& c) {
+    if (!c.AtEnd()) throw ParseFailure{"unexpected '" + c.Peek().text + "' at the end of the line"};
+}
+
+std::string SceneParser::FindFile(const std::string& name) const {
+    namespace fs = std::filesystem;
+    std::vector<std::string> tried;
+    if (fs::path(name).is_absolute()) {
+        if (fs::is_regular_file(name)) return name;
+        tried.push_back(name);
+    } else {
+        std::vector<std::string> dirs{dir_.empty() ? "." : dir_};
+        dirs.insert(dirs.end(), assetDirs_.begin(), assetDirs_.end());
+        for (const std::string& d : dirs) {
+            const fs::path p = fs::path(d) / name;
+            if (fs::is_regular_file(p)) return p.string();
+            tried.push_back(d);
+        }
+    }
+    std::string where;
+    for (const std::string& t : tried) where += (where.empty() ? "" : ", ") + t;
+    throw ParseFailure{"cannot find the file '" + name + "' (looked in " + where + ")"};
+}
+
+// GENERATOR ARGS...: see generators.h.
+void SceneParser::ReadSource(Cursor& c, Source* out) {
+    const Token& t = c.Next("a picture source (png or a generator)");
+    const GeneratorSpec* spec = t.kind == Token::Word ? FindGenerator(t.text) : nullptr;
+    if (!spec) {
+        std::string known;
+        for (const GeneratorSpec& g : Generators()) known += std::string(known.empty() ? "" : ", ") + g.name;
+        throw ParseFailure{"'" + t.text + "' is not a picture source (known: " + known + ")"};
+    }
+    out->kind = spec->kind;
+    if (spec->kind == SourceKind::Png) {
+        const Token& file = c.Next("the PNG file");
+        if (file.kind != Token::String) throw ParseFailure{"the PNG file is a string in double quotes"};
+        out->path = FindFile(file.text);
+        auto image = std::make_shared<Image>();
+        std::string error;
+        if (!ReadPng(out->path, image.get(), &error)) throw ParseFailure{"cannot read " + out->path + ": " + error};
+        out->png = std::move(image);
+        return;
+    }
+    while (!c.AtEnd() && static_cast<int>(out->args.size()) < spec->required + spec->optional) {
+        if (spec->kind == SourceKind::Gradient && static_cast<int>(out->args.size()) == spec->required) break;
+        out->args.push_back(ConstantValue(c, std::string(spec->name) + " argument " +
+                                                 std::to_string(out->args.size() + 1)));
+    }
+    if (static_cast<int>(out->args.size()) < spec->required)
+        throw ParseFailure{std::string("too few arguments: ") + spec->usage};
+    if (spec->kind == SourceKind::Gradient && !c.AtEnd()) {
+        const Token& sweep = c.Next("a direction");
+        if (!ParseSweep(sweep.text, &out->sweep)) throw ParseFailure{"'" + sweep.text + "' is no direction: " + spec->usage};
+    }
+    if (!c.AtEnd()) throw ParseFailure{std::string("too many arguments: ") + spec->usage};
+    const std::string problem = CheckSource(*out);
+    if (!problem.empty()) throw ParseFailure{std::string(spec->name) + ": " + problem};
+}
+
+// EVENT [from SUBJECT] [timeout DURATION], EVENT being a QOREVENT_ name or
+// `event CODE`.
+void SceneParser::ReadEvent(Cursor& c, Statement& st) {
+    if (c.PeekWord("event")) ++c.pos;
+    else if (c.AtEnd() || !c.Peek().text.starts_with("QOREVENT_"))
+        throw ParseFailure{"an event is a QOREVENT_ name or 'event CODE'"};
+    st.eventCode = ConstantValue(c, "the event code");
+    if (c.PeekWord("from")) {
+        ++c.pos;
+        st.hasSubject = true;
+        st.subject = Value(c, "the event's subject");
+    }
+    if (c.PeekWord("timeout")) {
+        ++c.pos;
+        st.timeoutMs = ConstantValue(c, "the timeout");
+        if (st.timeoutMs <= 0) throw ParseFailure{"the timeout must be positive"};
+    }
+}
+
+ParseResult ParseSceneText(std::string_view text, const std::string& path,
+                           const std::vector<std::string>& assetDirs) {
+    return SceneParser(path, assetDirs).Parse(text);
+}
+
+std::vector<AssetEntry> ParseAssetList(std::string_view text, const std::string& path,
+                                       std::vector<std::string>* errors) {
+    return SceneParser(path, {}).ParseAssets(text, errors);
+}
+
+ParseResult ParseSceneFile(const std::string& path, const std::vector<std::string>& assetDirs) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        ParseResult r;
+        r.errors.push_back(path + ": cannot open the scene file");
+        return r;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseSceneText(text.str(), path, assetDirs);
+}
+
+}  // namespace qorplay

@@ -1,0 +1,65 @@
+#include "run.h"
+
+#include <memory>
+
+#include "frame_writer.h"
+#include "options.h"
+#include "parser.h"
+#include "player.h"
+#include "window.h"
+
+namespace qorplay {
+
+int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool terminal) {
+    Options options;
+    bool help = false;
+    std::string error;
+    if (!ParseOptions(argc, argv, &options, &help, &error)) {
+        err << "qorplay: " << error << "\n" << Usage();
+        return 2;
+    }
+    if (help) {
+        out << Usage();
+        return 0;
+    }
+    options.progress = options.progress && terminal;
+#ifdef QORPLAY_ASSET_DIR
+    options.assetDirs.push_back(QORPLAY_ASSET_DIR);
+#endif
+    const ParseResult parsed = ParseSceneFile(options.scene, options.assetDirs);
+    if (!parsed.ok()) {
+        for (const std::string& e : parsed.errors) err << e << "\n";
+        err << "qorplay: " << parsed.errors.size() << (parsed.errors.size() == 1 ? " error" : " errors")
+            << " in " << options.scene << "; nothing was run\n";
+        return 2;
+    }
+    if (options.check) {
+        out << options.scene << ": " << parsed.program.statements.size() << " statements, no errors\n";
+        return 0;
+    }
+
+    std::unique_ptr<LiveWindow, void (*)(LiveWindow*)> window(nullptr, CloseLiveWindow);
+    if (options.window) {
+        window.reset(OpenLiveWindow(&error));
+        if (!window) {
+            err << "qorplay: " << error << "\n";
+            return 1;
+        }
+    }
+    Player player(parsed.program, options, out, err);
+    auto writer = std::make_shared<FrameWriter>();
+    if (!options.outDir.empty()) {
+        writer->dir = options.outDir;
+        writer->every = options.every;
+        writer->limit = options.frames;
+        writer->progress = options.progress && !options.window;
+        writer->err = &err;
+        player.hooks.push_back([writer](Player& p, int64_t frame) { return (*writer)(p, frame); });
+    }
+    if (window) player.hooks.push_back([w = window.get()](Player& p, int64_t) { return PresentFrame(w, p); });
+    const int status = player.Run();
+    if (!options.outDir.empty()) writer->Finish(out);
+    return status;
+}
+
+}  // namespace qorplay

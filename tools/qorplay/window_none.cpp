@@ -1,0 +1,19 @@
+// Built when SDL2 is not found: --window reports that it is missing.
+#include "window.h"
+
+namespace qorplay {
+
+struct LiveWindow {};
+
+bool WindowAvailable() { return false; }
+
+LiveWindow* OpenLiveWindow(std::string* error) {
+    *error = "--window is not available: this qorplay was built without SDL2 (install libsdl2-dev and rebuild)";
+    return nullptr;
+}
+
+void CloseLiveWindow(LiveWindow*) {}
+
+bool PresentFrame(LiveWindow*, Player&) { return false; }
+
+}  // namespace qorplay
