@@ -21,4 +21,4 @@ qor_require_packages() {
 
 # What the library and its tests need on every machine.
 QOR_BUILD_PACKAGES=(build-essential cmake pkg-config libgtest-dev libfreetype-dev libfontconfig-dev
-                    fonts-ipafont-gothic libpng-dev)
+                    fonts-ipafont-gothic libpng-dev libsdl2-dev)
