@@ -1,0 +1,37 @@
+#pragma once
+// The engines of the comparison: their names in benchmark names, which works
+// each takes part in, and the functions that register their benchmarks.
+#include <string>
+#include <vector>
+
+#include "compare/cases.h"
+
+namespace qorcmp {
+
+inline constexpr char kQor[] = "qor";
+inline constexpr char kQorWord[] = "qor-word";  // the cross-fade's four-byte loop
+inline constexpr char kQorByte[] = "qor-byte";  // the cross-fade's one-byte loop
+inline constexpr char kPixmanSrc[] = "pixman-src";
+inline constexpr char kPixmanOverMask[] = "pixman-over-a8";
+inline constexpr char kPixmanOver24[] = "pixman-over-0888";
+inline constexpr char kPixmanOverX888[] = "pixman-over-x888";
+inline constexpr char kPixmanOver8888[] = "pixman-over-8888";
+inline constexpr char kSdlCopy24[] = "sdl-copy-24";
+inline constexpr char kSdlBlend24[] = "sdl-blend-24";
+inline constexpr char kSdlBlend32[] = "sdl-blend-32";
+inline constexpr char kSdlBlendArgb[] = "sdl-blend-argb";
+inline constexpr char kMemcpy[] = "memcpy";
+
+struct Peer {
+    const char* engine;
+    std::string label;
+};
+// QOR first, then the engines it is compared with, in table order.
+std::vector<Peer> Peers(Work work);
+
+void RegisterQor();
+void RegisterPixman();
+void RegisterSdl();
+void RegisterMemcpy();
+
+}  // namespace qorcmp

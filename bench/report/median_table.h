@@ -1,0 +1,45 @@
+#pragma once
+// Shared by the benchmark programs that print a summary table: the console
+// output of Google Benchmark as usual, and for every benchmark the median of
+// its repetitions, kept by name for the table printed after the run.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace qorbench {
+
+struct Measure {
+    double megapixelsPerSecond = 0;  // median of the "MP/s" counter, 0 when the benchmark has none
+    double cpuMs = 0;                // median CPU time of one iteration, milliseconds
+    double realMs = 0;               // median wall time of one iteration, milliseconds
+    int repetitions = 0;             // runs the medians were taken over
+};
+
+class MedianCollector : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override;
+    // The medians of the named benchmark, or null when it did not run.
+    const Measure* Find(const std::string& name) const;
+
+  private:
+    struct Samples {
+        std::vector<double> rate, cpuMs, realMs;
+    };
+    std::map<std::string, Samples> samples_;
+    mutable std::map<std::string, Measure> medians_;
+};
+
+// Reads Google Benchmark's flags from the command line, runs what they select
+// through `collector` and returns 0, or 1 when the command line was not
+// understood.
+int RunBenchmarks(int argc, char** argv, MedianCollector& collector);
+
+// "15 cores, load average 3.1 2.9 2.5, AMD EPYC": what a figure was measured on.
+std::string MachineLine();
+
+// printf into a std::string.
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace qorbench
