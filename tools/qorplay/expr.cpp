@@ -20,7 +20,10 @@ public:
     ExprParser(std::string_view text, const Scope& scope, Expr* out) : s_(text), scope_(scope), out_(out) {}
 
     bool Run(std::string* error) {
-        if (!Or() || (Skip(), pos_ != s_.size() && Fail("unexpected '" + std::string(s_.substr(pos_)) + "'"))) {
+        bool ok = Or();
+        Skip();
+        if (ok && pos_ != s_.size()) ok = Fail("unexpected '" + std::string(s_.substr(pos_)) + "'");
+        if (!ok) {
             *error = error_;
             return false;
         }

@@ -1,0 +1,166 @@
+// Reading scene scripts: errors name the file and line and stop everything;
+// values, waits for notifications and the reader's click.
+#include <gtest/gtest.h>
+
+#include "expr.h"
+#include "parser.h"
+#include "qor/qor.h"
+#include "scene_runner.h"
+
+namespace qorplaytest {
+namespace {
+
+struct BadScene {
+    const char* name;
+    const char* text;
+    int line;
+    const char* message;
+};
+
+const BadScene kBadScenes[] = {
+    {"unknown_statement", "InitializeQOR\nbogus 1\n", 2, "unknown statement 'bogus'"},
+    {"misspelt_constant", "SetFilmProp 0 FILMPROP_POSTION 1 2\n", 1, "did you mean FILMPROP_POSITION?"},
+    {"undeclared_film", "SetFilmProp hero FILMPROP_X 1\n", 1, "unknown name 'hero'"},
+    {"pair_needs_two", "AddFilm a FILMTYPE_WORD_IMAGE\nSetFilmProp a FILMPROP_POSITION 1\n", 2, "takes 2 values"},
+    {"string_property_needs_string", "SetFilmProp 0 FILMPROP_TEXT 5\n", 1, "is a string in double quotes"},
+    {"number_property_refuses_string", "SetFilmProp 0 FILMPROP_X \"5\"\n", 1, "takes a number, not a string"},
+    {"too_many_operands", "Blt 0 1\n", 1, "unexpected '1'"},
+    {"opcode_operands", "action a\n  ACTOP_WAIT\nend\n", 2, "ACTOP_WAIT takes 1 operand"},
+    {"not_an_opcode", "action a\n  FILMPROP_X 1\nend\n", 2, "'FILMPROP_X' is not an opcode"},
+    {"unclosed_action", "action a\n  ACTOP_END\n", 1, "has no 'end'"},
+    {"unknown_label", "action a\n  ACTOP_JUMP nowhere\nend\n", 2, "unknown name 'nowhere'"},
+    {"no_shift_jis", "AddFilm t FILMTYPE_WORD_TEXT\nSetFilmProp t FILMPROP_TEXT \"\xF0\x9F\x98\x80\"\n", 2,
+     "U+1F600 has no Shift-JIS"},
+    {"open_string", "print \"hello\n", 1, "no closing quote"},
+    {"missing_picture", "AddFilm p FILMTYPE_WORD_IMAGE\npicture p png \"missing.png\"\n", 2,
+     "cannot find the file 'missing.png'"},
+    {"unknown_generator", "AddFilm p FILMTYPE_WORD_IMAGE\npicture p plasma 4 4\n", 2, "'plasma' is not a picture source"},
+    {"fraction_without_unit", "wait 1.5\n", 1, "a fraction is only allowed in a duration"},
+    {"unset_variable", "print $nothing\n", 1, "$nothing is not set above"},
+    {"getter_gives_one", "GetFilmProp 0 FILMPROP_X -> a b\n", 1, "gives 1 value"},
+    {"handler_cannot_wait", "on QOREVENT_SCRIPT_END wait 1s\n", 1, "cannot wait"},
+    {"name_is_constant", "AddFilm FILMPROP_X FILMTYPE_WORD_IMAGE\n", 1, "is a constant of qor.h"},
+    {"plane_must_give_address", "AddFilm a FILMTYPE_WORD_IMAGE\nBitBltMask a FILMPROP_X 0 0 1 1 0 0 0\n", 2,
+     "FILMPROP_PIXELS, FILMPROP_ALPHA or FILMPROP_MASK"},
+};
+
+void PrintTo(const BadScene& s, std::ostream* os) { *os << s.name; }
+
+class QorplayBadScene : public ::testing::TestWithParam<BadScene> {};
+
+TEST_P(QorplayBadScene, NamesFileAndLineAndRunsNothing) {
+    // The first line would print and start the engine if anything ran.
+    const std::string scene = WriteScene(std::string("print \"started\"\n") + GetParam().text);
+    const auto dir = TestDir() / "out";
+    const Played p = Play(scene, {"--out", dir.string()});
+    EXPECT_EQ(p.status, 2);
+    const std::string where = scene + ":" + std::to_string(GetParam().line + 1) + ": ";
+    EXPECT_NE(p.err.find(where), std::string::npos) << p.err;
+    EXPECT_NE(p.err.find(GetParam().message), std::string::npos) << p.err;
+    EXPECT_NE(p.err.find("nothing was run"), std::string::npos) << p.err;
+    EXPECT_EQ(p.out.find("started"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir));
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, QorplayBadScene, ::testing::ValuesIn(kBadScenes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(QorplayScript, EveryBadLineIsReported) {
+    const qorplay::ParseResult r = qorplay::ParseSceneText("bogus\nInitializeQOR\nwait\nBlt 0 0\n", "x.qor", {});
+    ASSERT_EQ(r.errors.size(), 3u);
+    EXPECT_TRUE(r.errors[0].starts_with("x.qor:1: "));
+    EXPECT_TRUE(r.errors[1].starts_with("x.qor:3: "));
+    EXPECT_TRUE(r.errors[2].starts_with("x.qor:4: "));
+}
+
+TEST(QorplayScript, MissingSceneFileFails) {
+    const Played p = Play((TestDir() / "absent.qor").string());
+    EXPECT_EQ(p.status, 2);
+    EXPECT_NE(p.err.find("cannot open the scene file"), std::string::npos) << p.err;
+}
+
+TEST(QorplayScript, ValuesAreWrittenAsNumbersNamesAndHelpers) {
+    const std::pair<const char*, int64_t> cases[] = {
+        {"42", 42},
+        {"-7", -7},
+        {"0x1F", 0x1F},
+        {"0xFFFFFFFF", 0xFFFFFFFFll},
+        {"250ms", 250},
+        {"1.5s", 1500},
+        {"#ff8000", QOR_RGB(255, 128, 0)},
+        {"rgb(255,128,0)", QOR_RGB(255, 128, 0)},
+        {"xy(3,4)", QOR_PACK_XY(3, 4)},
+        {"FILMPROP_POSITION", FILMPROP_POSITION},
+        {"FILMTYPE_BASE|FILMTYPE_IMAGE|FILMTYPE_ALPHA", FILMTYPE_WORD_ALPHA_IMAGE},
+        {"2*3+1", 7},
+        {"(1 + 2)*-2", -6},
+    };
+    for (const auto& [text, value] : cases) {
+        qorplay::Expr e;
+        std::string error;
+        ASSERT_TRUE(qorplay::ParseExpr(text, {}, &e, &error)) << text << ": " << error;
+        ASSERT_TRUE(e.IsConstant()) << text;
+        EXPECT_EQ(e.Constant(), value) << text;
+    }
+    for (const char* bad : {"0x", "12abc", "#12345", "0x100000000", "rgb(1,2)", "1 2"}) {
+        qorplay::Expr e;
+        std::string error;
+        EXPECT_FALSE(qorplay::ParseExpr(bad, {}, &e, &error)) << bad;
+    }
+}
+
+// A text with a wait mark; the reader's click moves it on.
+const char kTypingScene[] = R"(
+InitializeQOR
+display screen 64 48
+film box FILMTYPE_WORD_TEXT screen 0 0 64 48
+SetFilmProp box FILMPROP_TEXT "あOい"
+action typer box
+  ACTOP_TYPE_TEXT
+  ACTOP_END
+end
+%s
+CallActMethod typer ACTMETHOD_PLAY
+wait QOREVENT_TEXT_DONE from box timeout 1s
+GetFilmProp box FILMPROP_TEXT_COUNT
+)";
+
+std::string TypingScene(const char* reaction) {
+    char text[1024];
+    std::snprintf(text, sizeof text, kTypingScene, reaction);
+    return text;
+}
+
+TEST(QorplayScript, ClickResumesTypingAtTheWaitMark) {
+    const Played p = Play(WriteScene(TypingScene("on QOREVENT_TEXT_STOPPED from box click")), {"--events"});
+    ASSERT_EQ(p.status, 0) << p.err;
+    EXPECT_NE(p.out.find("QOREVENT_TEXT_STOPPED film box (1), value action typer (0)"), std::string::npos) << p.out;
+    EXPECT_NE(p.out.find("QOREVENT_TEXT_DONE film box (1), value action typer (0)"), std::string::npos) << p.out;
+    EXPECT_NE(p.out.find("QOREVENT_SCRIPT_END action typer (0), value 0"), std::string::npos) << p.out;
+    EXPECT_NE(p.out.find("GetFilmProp box FILMPROP_TEXT_COUNT = 2"), std::string::npos) << p.out;
+}
+
+TEST(QorplayScript, WaitWithoutTheEventTimesOut) {
+    const Played p = Play(WriteScene(TypingScene("")));
+    EXPECT_EQ(p.status, 1);
+    EXPECT_NE(p.err.find(":12: error: no QOREVENT_TEXT_DONE from box arrived within 1000 ms"), std::string::npos)
+        << p.err;
+    EXPECT_EQ(p.out.find("FILMPROP_TEXT_COUNT ="), std::string::npos) << "the scene stops at the failed wait";
+}
+
+TEST(QorplayScript, FailingCallsWarnWithTheLastError) {
+    const Played p = Play(WriteScene("InitializeQOR\nAddFilm a FILMTYPE_WORD_IMAGE\nGetFilmProp a FILMPROP_TEXT\n"));
+    EXPECT_EQ(p.status, 0);
+    EXPECT_NE(p.err.find(":3: warning: GetFilmProp returned -1 (last error -21 QORERR_PARAM)"), std::string::npos)
+        << p.err;
+}
+
+TEST(QorplayScript, CheckReadsWithoutRunning) {
+    const Played p = Play(WriteScene("print \"ran\"\nInitializeQOR\n"), {"--check"});
+    EXPECT_EQ(p.status, 0) << p.err;
+    EXPECT_EQ(p.out.find("ran"), std::string::npos);
+    EXPECT_NE(p.out.find("2 statements, no errors"), std::string::npos) << p.out;
+}
+
+}  // namespace
+}  // namespace qorplaytest
