@@ -155,6 +155,61 @@ TEST(QorplayScript, FailingCallsWarnWithTheLastError) {
         << p.err;
 }
 
+TEST(QorplayScript, EveryExportIsReachable) {
+    const Played p = Play(WriteScene(R"(
+SetQORSetting QORSETTING_MAX_FILMS 8
+InitializeQOR
+RaiseQOREvent 0x70000 1 42
+GetQORProp QORPROP_AUTO_REDRAW
+SetQORProp QORPROP_TEXT_FACE "ＭＳ ゴシック"
+display screen 32 24
+AddFilm pic FILMTYPE_WORD_ALPHA_IMAGE
+SetFilmProp pic FILMPROP_PARENT screen
+SetFilmProp pic FILMPROP_IMAGE_SIZE 8 8
+CallFilmMethod pic FILMMETHOD_FILL_ALPHA 255
+GetFilmProp pic FILMPROP_IMAGE_SIZE -> w h
+print "image" $w $h
+SetFilmProp pic FILMPROP_INVALIDATE_RECT 0 0 8 8
+BitBltMask pic FILMPROP_ALPHA 0 0 4 4 dc(screen) 0 0
+GetRedrawFuncs REDRAWFUNC_BLUR -> f
+AddFilm gone FILMTYPE_WORD_IMAGE
+RemoveFilm gone
+AddFilm group FILMTYPE_WORD_TRANSPARENT_GROUP
+RemoveFilmChildren group
+AddAction a
+SetActProp a ACTPROP_TARGET pic
+CallActMethod a ACTMETHOD_APPEND_WORD ACTOP_WAIT
+CallActMethod a ACTMETHOD_APPEND_WORD 100
+CallActMethod a ACTMETHOD_APPEND_WORD ACTOP_END
+CallActMethod a ACTMETHOD_PLAY
+ProgressAction 150
+GetActProp a ACTPROP_STATE
+RemoveAction a
+CallFilmMethod screen FILMMETHOD_REDRAW_NOW
+Redraw
+ExeQueue
+Blt screen
+WaitBlt
+AddActionScript 0
+ClearActionTable 0
+EndCommonActionTable
+TerminateQOR
+)"),
+                          {"--events"});
+    EXPECT_EQ(p.status, 0) << p.err;
+    EXPECT_NE(p.out.find("event 7 subject 1, value 42"), std::string::npos) << p.out;
+    EXPECT_NE(p.out.find("GetQORProp QORPROP_AUTO_REDRAW = 0"), std::string::npos) << p.out;
+    EXPECT_NE(p.out.find("image 8 8"), std::string::npos) << p.out;
+    EXPECT_NE(p.out.find("QOREVENT_SCRIPT_END action a (0)"), std::string::npos) << p.out;
+    EXPECT_NE(p.out.find("GetActProp a ACTPROP_STATE = " + std::to_string(ACTSTATE_STOPPED)), std::string::npos)
+        << p.out;
+    // The three reserved exports are the only calls that fail.
+    int warnings = 0;
+    for (size_t at = p.err.find("warning:"); at != std::string::npos; at = p.err.find("warning:", at + 1)) ++warnings;
+    EXPECT_EQ(warnings, 3) << p.err;
+    EXPECT_NE(p.err.find("EndCommonActionTable returned -1"), std::string::npos) << p.err;
+}
+
 TEST(QorplayScript, CheckReadsWithoutRunning) {
     const Played p = Play(WriteScene("print \"ran\"\nInitializeQOR\n"), {"--check"});
     EXPECT_EQ(p.status, 0) << p.err;
