@@ -16,24 +16,33 @@ namespace qor {
 
 namespace {
 
+// A side's length as a 32-bit difference that wraps, like all host-given
+// geometry; an area with a side of 0 or less is empty.
+int32_t Span(int32_t from, int32_t to) {
+    return static_cast<int32_t>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from));
+}
+
 void Invert(platform::Handle dc, const Rect& r) {
-    platform::BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, platform::kNoHandle, 0, 0,
-                     platform::DSTINVERT);
+    platform::BitBlt(dc, r.left, r.top, Span(r.left, r.right), Span(r.top, r.bottom), platform::kNoHandle, 0,
+                     0, platform::DSTINVERT);
 }
 
 void PresentRow(int32_t row) {
     EngineState& e = Engine();
     Film* film = e.displayFilm[row];
-    if (!film || RectIsEmpty(film->updateRect)) return;
+    if (!film) return;
     const Rect area = film->updateRect;
+    const int32_t width = Span(area.left, area.right);
+    const int32_t height = Span(area.top, area.bottom);
+    if (width <= 0 || height <= 0) return;
     ResetUpdateRect(film, film->updateRect);
     const platform::Handle pixels = film->image.pixels.memoryDc;
     Rect highlight = e.highlightRect[row];
     const bool inverted = highlight.left >= 0 && RectIntersect(highlight, area) == 0;
     if (inverted) Invert(pixels, highlight);
     if (e.targetDC[row] != platform::kNoHandle) {
-        platform::BitBlt(e.targetDC[row], area.left, area.top, area.right - area.left, area.bottom - area.top,
-                         pixels, area.left, area.top, platform::SRCCOPY);
+        platform::BitBlt(e.targetDC[row], area.left, area.top, width, height, pixels, area.left, area.top,
+                         platform::SRCCOPY);
     }
     TraceHook("\n\n\n(%d,%d)-(%d,%d)", area.left, area.top, area.right, area.bottom);
     if (inverted) Invert(pixels, highlight);  // inverting twice restores the surface exactly

@@ -1,0 +1,65 @@
+// Presentation of one display row, driven directly: when the update area
+// counts as empty, and what becomes of it.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "engine/command_queue.h"
+#include "engine/engine_state.h"
+#include "engine/frame.h"
+#include "film/film.h"
+#include "qor/host.h"
+#include "qor/qor.h"
+
+namespace qor {
+namespace {
+
+struct AreaCase {
+    Rect rect;  // the display's rect, and the update area to present
+    bool presented;
+};
+
+class PresentAreaTest : public ::testing::TestWithParam<AreaCase> {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(QorUseManualClock(1), 0);
+        ASSERT_EQ(InitializeQOR(), 0);
+        display = AddFilm(FILMTYPE_WORD_DISPLAY);
+        ASSERT_EQ(display, 0);
+        lock = HoldDrainLock();  // keeps the worker's drains out
+    }
+    void TearDown() override {
+        lock.unlock();
+        TerminateQOR();
+        QorUseManualClock(0);
+    }
+    int32_t display = -1;
+    std::unique_lock<std::recursive_mutex> lock;
+};
+
+// Width and height are 32-bit differences that wrap, like all host-given
+// geometry: an area is empty when either is 0 or less.
+TEST_P(PresentAreaTest, EmptyOnlyWhenAWrappedSideIsNotPositive) {
+    const AreaCase c = GetParam();
+    Film& film = *Engine().filmTable[display];
+    film.rect = c.rect;
+    film.updateRect = c.rect;
+    Engine().presentPending[0] = 1;
+    EXPECT_EQ(ApplyBlt(), 0);
+    EXPECT_EQ(Engine().presentPending[0], 0);
+    const Rect& u = film.updateRect;
+    const Rect expected = c.presented ? Rect{c.rect.right, c.rect.bottom, c.rect.left, c.rect.top} : c.rect;
+    EXPECT_EQ(u.left, expected.left);
+    EXPECT_EQ(u.top, expected.top);
+    EXPECT_EQ(u.right, expected.right);
+    EXPECT_EQ(u.bottom, expected.bottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PresentAreaTest,
+                         ::testing::Values(AreaCase{{10, 10, 50, 40}, true}, AreaCase{{10, 10, 10, 40}, false},
+                                           AreaCase{{INT_MIN, 0, INT_MAX, 10}, false},
+                                           AreaCase{{0, INT_MIN, 10, INT_MAX}, false},
+                                           AreaCase{{INT_MAX - 2, 0, INT_MIN + 2, 10}, true}));
+
+}  // namespace
+}  // namespace qor
