@@ -40,6 +40,8 @@ const BadScene kBadScenes[] = {
     {"getter_gives_one", "GetFilmProp 0 FILMPROP_X -> a b\n", 1, "gives 1 value"},
     {"handler_cannot_wait", "on QOREVENT_SCRIPT_END wait 1s\n", 1, "cannot wait"},
     {"name_is_constant", "AddFilm FILMPROP_X FILMTYPE_WORD_IMAGE\n", 1, "is a constant of qor.h"},
+    {"setter_id_is_constant", "GetQORProp QORPROP_AUTO_REDRAW -> m\nSetFilmProp 0 $m 1\n", 2,
+     "must be written with numbers and constants only"},
     {"plane_must_give_address", "AddFilm a FILMTYPE_WORD_IMAGE\nBitBltMask a FILMPROP_X 0 0 1 1 0 0 0\n", 2,
      "FILMPROP_PIXELS, FILMPROP_ALPHA or FILMPROP_MASK"},
 };

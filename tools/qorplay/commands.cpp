@@ -174,10 +174,13 @@ void ExecCall(Player& p, const Statement& st) {
             p.Result(st, "SetFilmProp", SetFilmProp(Arg32(p, st, 0), Arg32(p, st, 1), Point(p, a[2], st.layout, b)));
             break;
         case Op::GetFilmProp: {
-            const int32_t r = GetFilmProp(Arg32(p, st, 0), Arg32(p, st, 1),
-                                          st.layout == Layout::Handle ? static_cast<void*>(&b.handle) : b.ints);
-            const int64_t values[] = {st.layout == Layout::Handle ? b.handle : b.ints[0], b.ints[1]};
-            Deliver(p, st, "GetFilmProp", r, values, st.layout == Layout::Pair ? 2 : 1);
+            // The id may be a variable: its layout is known only now.
+            const int32_t prop = Arg32(p, st, 1);
+            const Layout layout = FilmPropLayout(prop);
+            const int32_t r = GetFilmProp(Arg32(p, st, 0), prop,
+                                          layout == Layout::Handle ? static_cast<void*>(&b.handle) : b.ints);
+            const int64_t values[] = {layout == Layout::Handle ? b.handle : b.ints[0], b.ints[1]};
+            Deliver(p, st, "GetFilmProp", r, values, layout == Layout::Pair ? 2 : 1);
             break;
         }
         case Op::CallFilmMethod:

@@ -49,10 +49,16 @@ bool ParseOptions(int argc, const char* const* argv, Options* out, bool* help, s
             return true;
         } else if (a == "--frames") {
             if (!value(&v)) return false;
-            if (!Number(v, 0, &out->frames)) return *error = "--frames takes a count of 0 or more", false;
+            if (!Number(v, 0, &out->frames)) {
+                *error = "--frames takes a count of 0 or more";
+                return false;
+            }
         } else if (a == "--every") {
             if (!value(&v)) return false;
-            if (!Number(v, 1, &out->every)) return *error = "--every takes a count of 1 or more", false;
+            if (!Number(v, 1, &out->every)) {
+                *error = "--every takes a count of 1 or more";
+                return false;
+            }
         } else if (a == "--out") {
             if (!value(&v)) return false;
             out->outDir = v;

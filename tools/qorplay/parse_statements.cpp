@@ -17,8 +17,15 @@ Layout LayoutOf(const Expr& id, Layout (*table)(int64_t)) {
     return id.IsConstant() ? table(id.Constant()) : Layout::Single;
 }
 
+// The id of a setter decides what its value pointer points at, so it is
+// known when the line is read.
+Arg Id(SceneParser& p, Cursor& c, const std::string& what) {
+    Expr e;
+    e.ops.push_back({ExprOp::Literal, p.ConstantValue(c, what), {}});
+    return ValueArg(std::move(e));
+}
+
 std::string NameOf(const Expr& id) {
-    if (!id.IsConstant()) return "the value";
     for (const Constant& k : Constants())
         if (k.value == id.Constant()) return k.name;
     return std::to_string(id.Constant());
@@ -37,8 +44,10 @@ Reader Plain(std::vector<std::string> operands) {
 Reader Getter(std::vector<std::string> operands, Layout (*table)(int64_t)) {
     return [operands, table](SceneParser& p, Cursor& c, Statement& st) {
         for (const std::string& what : operands) st.args.push_back(V(p, c, what));
-        st.layout = table ? LayoutOf(st.args.back().expr, table) : Layout::Single;
-        p.Outs(c, st.layout == Layout::Pair ? 2 : 1, &st.outs);
+        const Expr& id = st.args.back().expr;
+        st.layout = table ? LayoutOf(id, table) : Layout::Single;
+        // An id in a variable may name a pair.
+        p.Outs(c, st.layout == Layout::Pair || (table == FilmPropLayout && !id.IsConstant()) ? 2 : 1, &st.outs);
     };
 }
 
@@ -58,7 +67,7 @@ const std::map<std::string, std::pair<Op, Reader>>& Readers() {
         {"SetQORSetting",
          {Op::SetQORSetting,
           [](SceneParser& p, Cursor& c, Statement& st) {
-              st.args.push_back(V(p, c, "the setting id"));
+              st.args.push_back(Id(p, c, "the setting id"));
               st.layout = LayoutOf(st.args[0].expr, SettingLayout);
               st.args.push_back(p.Values(c, st.layout, NameOf(st.args[0].expr)));
           }}},
@@ -68,7 +77,7 @@ const std::map<std::string, std::pair<Op, Reader>>& Readers() {
         {"SetQORProp",
          {Op::SetQORProp,
           [](SceneParser& p, Cursor& c, Statement& st) {
-              st.args.push_back(V(p, c, "the property id"));
+              st.args.push_back(Id(p, c, "the property id"));
               st.layout = LayoutOf(st.args[0].expr, QorPropLayout);
               st.args.push_back(p.Values(c, st.layout, NameOf(st.args[0].expr)));
           }}},
@@ -85,7 +94,7 @@ const std::map<std::string, std::pair<Op, Reader>>& Readers() {
          {Op::SetFilmProp,
           [](SceneParser& p, Cursor& c, Statement& st) {
               st.args.push_back(V(p, c, "the Film"));
-              st.args.push_back(V(p, c, "the property id"));
+              st.args.push_back(Id(p, c, "the property id"));
               st.layout = LayoutOf(st.args[1].expr, FilmPropLayout);
               st.args.push_back(p.Values(c, st.layout, NameOf(st.args[1].expr)));
           }}},

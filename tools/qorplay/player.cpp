@@ -46,8 +46,9 @@ int Player::Run() {
         Exec(st);
         DrainMessages();
     }
-    // --frames asks for an exact count; a window stays until it is closed.
-    if (options_.frames >= 0 || options_.window)
+    // --frames asks for an exact count; a window with a display stays until
+    // it is closed.
+    if (options_.frames >= 0 || (options_.window && outputDc_))
         while (!stop_) AdvanceFrame();
     Cleanup();
     return status_;
