@@ -86,7 +86,12 @@ struct RowBlenderSet {
 
 // The reference set.
 const RowBlenderSet& ScalarRowBlenders();
-// The vector set giving the same bytes, or null when this build has none.
+// The vector sets, each giving the same bytes as the reference set, or null
+// where this build or this processor has none: SSE2 on every x86-64
+// processor, AVX2 where the processor has it (asked at run time).
+const RowBlenderSet* Sse2RowBlenders();
+const RowBlenderSet* Avx2RowBlenders();
+// The widest vector set this processor runs, or null when there is none.
 const RowBlenderSet* VectorRowBlenders();
 // The set composition uses: the vector one where there is one.
 const RowBlenderSet& RowBlenders();

@@ -278,7 +278,7 @@ void AccumulateRowBlendSse2(const RowSpan& row, int32_t count) {
 
 }  // namespace
 
-const RowBlenderSet* VectorRowBlenders() {
+const RowBlenderSet* Sse2RowBlenders() {
     static const RowBlenderSet set{PlainRowBlendSse2, AdjustRowBlendSse2, AccumulateRowBlendSse2,
                                    ColourAdjustRowSse2, "sse2"};
     return &set;
@@ -290,8 +290,17 @@ const RowBlenderSet* VectorRowBlenders() {
 
 namespace qor {
 
-const RowBlenderSet* VectorRowBlenders() { return nullptr; }
+const RowBlenderSet* Sse2RowBlenders() { return nullptr; }
 
 }  // namespace qor
 
 #endif
+
+namespace qor {
+
+const RowBlenderSet* VectorRowBlenders() {
+    static const RowBlenderSet* const widest = Avx2RowBlenders() ? Avx2RowBlenders() : Sse2RowBlenders();
+    return widest;
+}
+
+}  // namespace qor

@@ -22,9 +22,17 @@ RowBlender Pick(const RowBlenderSet& set, Blender b) {
     return b == kPlain ? set.plain : b == kAdjust ? set.adjust : set.accumulate;
 }
 
+// Every vector set this build has and this processor runs.
+std::vector<const RowBlenderSet*> VectorSets() {
+    std::vector<const RowBlenderSet*> sets;
+    for (const RowBlenderSet* set : {qor::Sse2RowBlenders(), qor::Avx2RowBlenders()})
+        if (set) sets.push_back(set);
+    return sets;
+}
+
 std::vector<const RowBlenderSet*> Sets() {
-    std::vector<const RowBlenderSet*> sets{&qor::ScalarRowBlenders()};
-    if (qor::VectorRowBlenders()) sets.push_back(qor::VectorRowBlenders());
+    std::vector<const RowBlenderSet*> sets = VectorSets();
+    sets.insert(sets.begin(), &qor::ScalarRowBlenders());
     return sets;
 }
 
@@ -32,8 +40,9 @@ struct Px {
     uint8_t b, g, r;
 };
 
-// One pixel case, run over a row of 9 identical pixels so that a vector set
-// handles it in its wide path and in its tail.
+// One pixel case, run over a row of 41 identical pixels so that every vector
+// set handles it in its wide path and in its tail (a 32-pixel block, an
+// 8-pixel block, one pixel).
 struct BlendCase {
     const char* what;
     Blender blender;
@@ -72,7 +81,7 @@ const BlendCase kBlendCases[] = {
 // clang-format on
 
 TEST(RowBlend, FormulaEdgeCases) {
-    constexpr int kRow = 9;
+    constexpr int kRow = 41;
     for (const RowBlenderSet* set : Sets()) {
         for (const BlendCase& c : kBlendCases) {
             SCOPED_TRACE(std::string(set->name) + " " + kBlenderNames[c.blender] + ": " + c.what);
@@ -160,7 +169,9 @@ struct Rows {
 };
 
 // Alpha patterns over one row: every value in order, every value shuffled,
-// and blocks that are wholly transparent, wholly opaque or mixed.
+// and blocks of 8 or of 32 pixels (the vector widths) that are wholly
+// transparent, wholly opaque or mixed.
+constexpr int kAlphaPatterns = 4;
 uint8_t AlphaAt(int pattern, int i) {
     switch (pattern) {
         case 0:
@@ -168,7 +179,7 @@ uint8_t AlphaAt(int pattern, int i) {
         case 1:
             return static_cast<uint8_t>(i * 167 + 13);
         default: {
-            int block = (i / 8) % 3;
+            const int block = (i / (pattern == 2 ? 8 : 32)) % 3;
             return block == 0 ? 0 : block == 1 ? 255 : static_cast<uint8_t>(i);
         }
     }
@@ -180,15 +191,15 @@ void ExpectAgree(const RowBlenderSet& vector, Blender b, Rows input, int32_t cou
     Rows ref = input;
     Pick(qor::ScalarRowBlenders(), b)(ref.Span(opacity, brightness, saturation), count);
     Pick(vector, b)(input.Span(opacity, brightness, saturation), count);
-    ASSERT_EQ(input.dst, ref.dst) << kBlenderNames[b] << " opacity " << opacity << " adjust " << brightness
-                                  << "/" << saturation;
-    ASSERT_EQ(input.dstAlpha, ref.dstAlpha) << kBlenderNames[b] << " opacity " << opacity;
+    ASSERT_EQ(input.dst, ref.dst) << vector.name << " " << kBlenderNames[b] << " opacity " << opacity
+                                  << " adjust " << brightness << "/" << saturation;
+    ASSERT_EQ(input.dstAlpha, ref.dstAlpha)
+        << vector.name << " " << kBlenderNames[b] << " opacity " << opacity;
 }
 
 TEST(RowBlend, VectorAgreesOnEveryWeight) {
-    const RowBlenderSet* vector = qor::VectorRowBlenders();
-    if (!vector) GTEST_SKIP() << "this build has no vector blenders";
-    constexpr int kRow = 256 + 3;  // every alpha value, then a tail
+    if (VectorSets().empty()) GTEST_SKIP() << "this build has no vector blenders";
+    constexpr int kRow = 256 + 8 + 3;  // every alpha value, then the narrower paths
     const std::array<std::pair<int32_t, int32_t>, 8> adjusts{{{256, 256},
                                                               {128, 128},
                                                               {0, 0},
@@ -200,20 +211,24 @@ TEST(RowBlend, VectorAgreesOnEveryWeight) {
     Rows rows(kRow);
     for (int32_t opacity : AllOpacities()) {
         for (int pair = 0; pair < kSampleCount * kSampleCount; ++pair) {
-            const int pattern = pair % 3;
+            const int pattern = pair % kAlphaPatterns;
             for (int i = 0; i < kRow; ++i) {
                 rows.srcAlpha[i] = AlphaAt(pattern, i);
-                rows.dstAlpha[i] = kDstAlphas[(pair + i) % sizeof kDstAlphas];
+                // Every second block of 32 wholly transparent in the last pattern.
+                rows.dstAlpha[i] =
+                    pattern == 3 && (i / 32) % 2 ? 0 : kDstAlphas[(pair + i) % sizeof kDstAlphas];
                 for (int c = 0; c < 3; ++c) {
                     rows.src[3 * i + c] = kSamples[(pair / kSampleCount + c * (i / 3)) % kSampleCount];
                     rows.dst[3 * i + c] = kSamples[(pair % kSampleCount + c * i) % kSampleCount];
                 }
             }
-            ExpectAgree(*vector, kPlain, rows, kRow, opacity, 256, 256);
-            ExpectAgree(*vector, kAccumulate, rows, kRow, opacity, 256, 256);
             const auto& [brightness, saturation] = adjusts[pair % adjusts.size()];
-            ExpectAgree(*vector, kAdjust, rows, kRow, opacity, brightness, saturation);
-            if (HasFatalFailure()) return;
+            for (const RowBlenderSet* vector : VectorSets()) {
+                ExpectAgree(*vector, kPlain, rows, kRow, opacity, 256, 256);
+                ExpectAgree(*vector, kAccumulate, rows, kRow, opacity, 256, 256);
+                ExpectAgree(*vector, kAdjust, rows, kRow, opacity, brightness, saturation);
+                if (HasFatalFailure()) return;
+            }
         }
     }
 }
@@ -221,8 +236,7 @@ TEST(RowBlend, VectorAgreesOnEveryWeight) {
 // The vector colour adjustment against ColourAdjust, on a grid of colours
 // for brightness and saturation around every boundary of the vector path.
 TEST(RowBlend, VectorColourAdjustAgrees) {
-    const RowBlenderSet* vector = qor::VectorRowBlenders();
-    if (!vector) GTEST_SKIP() << "this build has no vector blenders";
+    if (VectorSets().empty()) GTEST_SKIP() << "this build has no vector blenders";
     const uint8_t grid[] = {0, 1, 2, 3, 4, 5, 7, 8, 63, 64, 85, 127, 128, 129, 170, 191, 200, 253, 254, 255};
     std::vector<uint8_t> src;
     for (uint8_t b : grid)
@@ -232,14 +246,17 @@ TEST(RowBlend, VectorColourAdjustAgrees) {
     const int32_t count = static_cast<int32_t>(src.size() / 3);
     const int32_t brightnesses[] = {0,   1,    2,     100,   128,   255,   256, 257,  384,       511,
                                     512, 1000, 32767, 32768, 65535, 65536, -1,  -256, INT32_MIN, INT32_MAX};
-    const int32_t saturations[] = {0,     1,  128,  255,  256,    257,   300,   512,      1024,
-                                   32767, -1, -128, -256, -32768, 32768, 65536, INT32_MIN};
+    const int32_t saturations[] = {0,     1,  128,  192,  193,  255,  256,    257,   300,   512,      1024,
+                                   32767, -1, -128, -192, -193, -256, -32768, 32768, 65536, INT32_MIN};
     std::vector<uint8_t> want(src.size()), got(src.size());
     for (int32_t brightness : brightnesses) {
         for (int32_t saturation : saturations) {
             qor::ScalarRowBlenders().adjustCopy(want.data(), src.data(), count, brightness, saturation);
-            vector->adjustCopy(got.data(), src.data(), count, brightness, saturation);
-            ASSERT_EQ(got, want) << "brightness " << brightness << " saturation " << saturation;
+            for (const RowBlenderSet* vector : VectorSets()) {
+                vector->adjustCopy(got.data(), src.data(), count, brightness, saturation);
+                ASSERT_EQ(got, want) << vector->name << " brightness " << brightness << " saturation "
+                                     << saturation;
+            }
         }
     }
 }
@@ -247,9 +264,7 @@ TEST(RowBlend, VectorColourAdjustAgrees) {
 // Every row length around the vector width, from unaligned starts, writes
 // exactly the row and nothing beside it.
 TEST(RowBlend, VectorAgreesOnEveryLengthAndStaysInTheRow) {
-    const RowBlenderSet* vector = qor::VectorRowBlenders();
-    if (!vector) GTEST_SKIP() << "this build has no vector blenders";
-    constexpr int kMaxRow = 40, kGuard = 8;
+    constexpr int kMaxRow = 2 * 32 + 8 + 7, kGuard = 8;  // two wide blocks, a narrower one, a tail
     constexpr uint8_t kGuardByte = 0xA5;
     uint32_t seed = 12345;
     auto next = [&seed] { return static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16); };
@@ -273,23 +288,25 @@ TEST(RowBlend, VectorAgreesOnEveryLengthAndStaysInTheRow) {
                         ref.dstAlpha[i] = kGuardByte;
                         for (int c = 0; c < 3; ++c) ref.dst[3 * i + c] = kGuardByte;
                     }
-                    Rows vec = ref;
-                    auto span = [first](Rows& r) {
+                    auto span = [first, opacity](Rows& r) {
                         return RowSpan{r.dst.data() + 3 * first,
                                        r.dstAlpha.data() + first,
                                        r.src.data() + 3 * first,
                                        r.srcAlpha.data() + first,
-                                       0,
+                                       opacity,
                                        200,
                                        300};
                     };
-                    RowSpan refRow = span(ref), vecRow = span(vec);
-                    refRow.opacity = vecRow.opacity = opacity;
-                    Pick(qor::ScalarRowBlenders(), b)(refRow, count);
-                    Pick(*vector, b)(vecRow, count);
-                    ASSERT_EQ(vec.dst, ref.dst)
-                        << kBlenderNames[b] << " count " << count << " start " << start;
-                    ASSERT_EQ(vec.dstAlpha, ref.dstAlpha) << kBlenderNames[b] << " count " << count;
+                    const Rows input = ref;
+                    Pick(qor::ScalarRowBlenders(), b)(span(ref), count);
+                    for (const RowBlenderSet* vector : VectorSets()) {
+                        Rows vec = input;
+                        Pick(*vector, b)(span(vec), count);
+                        ASSERT_EQ(vec.dst, ref.dst) << vector->name << " " << kBlenderNames[b] << " count "
+                                                    << count << " start " << start;
+                        ASSERT_EQ(vec.dstAlpha, ref.dstAlpha)
+                            << vector->name << " " << kBlenderNames[b] << " count " << count;
+                    }
                     for (int i = 0; i < n; ++i) {
                         if (i >= first && i < first + count) continue;
                         ASSERT_EQ(ref.dstAlpha[i], kGuardByte) << "alpha written outside the row at " << i;
