@@ -88,6 +88,21 @@ void CrossfadeVectors(uint8_t* dst, const uint8_t* old, const uint8_t* neu, size
     const __m128i wOld = _mm_set1_epi16(static_cast<int16_t>(p));
     const __m128i wNew = _mm_set1_epi16(static_cast<int16_t>(256 - p));
     size_t i = 0;
+    // Two eight-byte steps from one 16-byte load and store, each byte as bits
+    // 8..15 of 256 * new + (old - new) * p: that is new * (256 - p) + old * p
+    // exactly, below 65536, for one multiplication instead of two.
+    for (; i + 16 <= n; i += 16) {
+        const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(old + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(neu + i));
+        const __m128i bLow = _mm_unpacklo_epi8(b, zero), bHigh = _mm_unpackhi_epi8(b, zero);
+        const __m128i low = _mm_add_epi16(
+            _mm_mullo_epi16(_mm_sub_epi16(_mm_unpacklo_epi8(o, zero), bLow), wOld), _mm_slli_epi16(bLow, 8));
+        const __m128i high =
+            _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(_mm_unpackhi_epi8(o, zero), bHigh), wOld),
+                          _mm_slli_epi16(bHigh, 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                         _mm_packus_epi16(_mm_srli_epi16(low, 8), _mm_srli_epi16(high, 8)));
+    }
     for (; i + 8 <= n; i += 8) {
         const __m128i o = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(old + i)), zero);
         const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(neu + i)), zero);
