@@ -85,7 +85,8 @@ TEST(QorplayRender, TwoRunsGiveIdenticalFiles) {
 
 TEST(QorplayRender, FramesOptionGivesAnExactCount) {
     const auto dir = TestDir() / "out";
-    ASSERT_EQ(Play(WriteScene(kMovingScene), {"--out", dir.string(), "--frames", "5", "--every", "2"}).status, 0);
+    ASSERT_EQ(Play(WriteScene(kMovingScene), {"--out", dir.string(), "--frames", "5", "--every", "2"}).status,
+              0);
     EXPECT_TRUE(std::filesystem::exists(dir / "frame_00002.png"));
     EXPECT_TRUE(std::filesystem::exists(dir / "frame_00004.png"));
     EXPECT_FALSE(std::filesystem::exists(dir / "frame_00005.png"));

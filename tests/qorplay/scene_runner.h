@@ -55,7 +55,9 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
-inline void PrintTo(const Rgb& c, std::ostream* os) { *os << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+inline void PrintTo(const Rgb& c, std::ostream* os) {
+    *os << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
 
 inline qorplay::Image Load(const std::filesystem::path& path) {
     qorplay::Image image;

@@ -21,7 +21,8 @@ const BadScene kBadScenes[] = {
     {"unknown_statement", "InitializeQOR\nbogus 1\n", 2, "unknown statement 'bogus'"},
     {"misspelt_constant", "SetFilmProp 0 FILMPROP_POSTION 1 2\n", 1, "did you mean FILMPROP_POSITION?"},
     {"undeclared_film", "SetFilmProp hero FILMPROP_X 1\n", 1, "unknown name 'hero'"},
-    {"pair_needs_two", "AddFilm a FILMTYPE_WORD_IMAGE\nSetFilmProp a FILMPROP_POSITION 1\n", 2, "takes 2 values"},
+    {"pair_needs_two", "AddFilm a FILMTYPE_WORD_IMAGE\nSetFilmProp a FILMPROP_POSITION 1\n", 2,
+     "takes 2 values"},
     {"string_property_needs_string", "SetFilmProp 0 FILMPROP_TEXT 5\n", 1, "is a string in double quotes"},
     {"number_property_refuses_string", "SetFilmProp 0 FILMPROP_X \"5\"\n", 1, "takes a number, not a string"},
     {"too_many_operands", "Blt 0 1\n", 1, "unexpected '1'"},
@@ -34,7 +35,8 @@ const BadScene kBadScenes[] = {
     {"open_string", "print \"hello\n", 1, "no closing quote"},
     {"missing_picture", "AddFilm p FILMTYPE_WORD_IMAGE\npicture p png \"missing.png\"\n", 2,
      "cannot find the file 'missing.png'"},
-    {"unknown_generator", "AddFilm p FILMTYPE_WORD_IMAGE\npicture p plasma 4 4\n", 2, "'plasma' is not a picture source"},
+    {"unknown_generator", "AddFilm p FILMTYPE_WORD_IMAGE\npicture p plasma 4 4\n", 2,
+     "'plasma' is not a picture source"},
     {"fraction_without_unit", "wait 1.5\n", 1, "a fraction is only allowed in a duration"},
     {"unset_variable", "print $nothing\n", 1, "$nothing is not set above"},
     {"getter_gives_one", "GetFilmProp 0 FILMPROP_X -> a b\n", 1, "gives 1 value"},
@@ -68,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Errors, QorplayBadScene, ::testing::ValuesIn(kBadScenes
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QorplayScript, EveryBadLineIsReported) {
-    const qorplay::ParseResult r = qorplay::ParseSceneText("bogus\nInitializeQOR\nwait\nBlt 0 0\n", "x.qor", {});
+    const qorplay::ParseResult r =
+        qorplay::ParseSceneText("bogus\nInitializeQOR\nwait\nBlt 0 0\n", "x.qor", {});
     ASSERT_EQ(r.errors.size(), 3u);
     EXPECT_TRUE(r.errors[0].starts_with("x.qor:1: "));
     EXPECT_TRUE(r.errors[1].starts_with("x.qor:3: "));
@@ -136,8 +139,10 @@ std::string TypingScene(const char* reaction) {
 TEST(QorplayScript, ClickResumesTypingAtTheWaitMark) {
     const Played p = Play(WriteScene(TypingScene("on QOREVENT_TEXT_STOPPED from box click")), {"--events"});
     ASSERT_EQ(p.status, 0) << p.err;
-    EXPECT_NE(p.out.find("QOREVENT_TEXT_STOPPED film box (1), value action typer (0)"), std::string::npos) << p.out;
-    EXPECT_NE(p.out.find("QOREVENT_TEXT_DONE film box (1), value action typer (0)"), std::string::npos) << p.out;
+    EXPECT_NE(p.out.find("QOREVENT_TEXT_STOPPED film box (1), value action typer (0)"), std::string::npos)
+        << p.out;
+    EXPECT_NE(p.out.find("QOREVENT_TEXT_DONE film box (1), value action typer (0)"), std::string::npos)
+        << p.out;
     EXPECT_NE(p.out.find("QOREVENT_SCRIPT_END action typer (0), value 0"), std::string::npos) << p.out;
     EXPECT_NE(p.out.find("GetFilmProp box FILMPROP_TEXT_COUNT = 2"), std::string::npos) << p.out;
 }
@@ -145,15 +150,18 @@ TEST(QorplayScript, ClickResumesTypingAtTheWaitMark) {
 TEST(QorplayScript, WaitWithoutTheEventTimesOut) {
     const Played p = Play(WriteScene(TypingScene("")));
     EXPECT_EQ(p.status, 1);
-    EXPECT_NE(p.err.find(":12: error: no QOREVENT_TEXT_DONE from box arrived within 1000 ms"), std::string::npos)
+    EXPECT_NE(p.err.find(":12: error: no QOREVENT_TEXT_DONE from box arrived within 1000 ms"),
+              std::string::npos)
         << p.err;
     EXPECT_EQ(p.out.find("FILMPROP_TEXT_COUNT ="), std::string::npos) << "the scene stops at the failed wait";
 }
 
 TEST(QorplayScript, FailingCallsWarnWithTheLastError) {
-    const Played p = Play(WriteScene("InitializeQOR\nAddFilm a FILMTYPE_WORD_IMAGE\nGetFilmProp a FILMPROP_TEXT\n"));
+    const Played p =
+        Play(WriteScene("InitializeQOR\nAddFilm a FILMTYPE_WORD_IMAGE\nGetFilmProp a FILMPROP_TEXT\n"));
     EXPECT_EQ(p.status, 0);
-    EXPECT_NE(p.err.find(":3: warning: GetFilmProp returned -1 (last error -21 QORERR_PARAM)"), std::string::npos)
+    EXPECT_NE(p.err.find(":3: warning: GetFilmProp returned -1 (last error -21 QORERR_PARAM)"),
+              std::string::npos)
         << p.err;
 }
 
@@ -203,11 +211,13 @@ TerminateQOR
     EXPECT_NE(p.out.find("GetQORProp QORPROP_AUTO_REDRAW = 0"), std::string::npos) << p.out;
     EXPECT_NE(p.out.find("image 8 8"), std::string::npos) << p.out;
     EXPECT_NE(p.out.find("QOREVENT_SCRIPT_END action a (0)"), std::string::npos) << p.out;
-    EXPECT_NE(p.out.find("GetActProp a ACTPROP_STATE = " + std::to_string(ACTSTATE_STOPPED)), std::string::npos)
+    EXPECT_NE(p.out.find("GetActProp a ACTPROP_STATE = " + std::to_string(ACTSTATE_STOPPED)),
+              std::string::npos)
         << p.out;
     // The three reserved exports are the only calls that fail.
     int warnings = 0;
-    for (size_t at = p.err.find("warning:"); at != std::string::npos; at = p.err.find("warning:", at + 1)) ++warnings;
+    for (size_t at = p.err.find("warning:"); at != std::string::npos; at = p.err.find("warning:", at + 1))
+        ++warnings;
     EXPECT_EQ(warnings, 3) << p.err;
     EXPECT_NE(p.err.find("EndCommonActionTable returned -1"), std::string::npos) << p.err;
 }

@@ -18,12 +18,17 @@ int32_t I32(int64_t v) { return static_cast<int32_t>(v); }
 
 const void* Point(Player& p, const Arg& a, Layout layout, ValueBuffer& b) {
     switch (a.kind) {
-        case Arg::Null: return nullptr;
-        case Arg::Text: return a.bytes.c_str();
-        case Arg::Value: break;
+        case Arg::Null:
+            return nullptr;
+        case Arg::Text:
+            return a.bytes.c_str();
+        case Arg::Value:
+            break;
     }
     switch (layout) {
-        case Layout::Handle: b.handle = static_cast<intptr_t>(p.Eval(a.expr)); return &b.handle;
+        case Layout::Handle:
+            b.handle = static_cast<intptr_t>(p.Eval(a.expr));
+            return &b.handle;
         case Layout::Pair:
             b.ints[0] = I32(p.Eval(a.parts[0]));
             b.ints[1] = I32(p.Eval(a.parts[1]));
@@ -32,7 +37,9 @@ const void* Point(Player& p, const Arg& a, Layout layout, ValueBuffer& b) {
             b.ints[0] = QOR_PACK_XY(p.Eval(a.parts[0]), p.Eval(a.parts[1]));
             b.ints[1] = QOR_PACK_XY(p.Eval(a.parts[2]), p.Eval(a.parts[3]));
             return b.ints;
-        default: b.ints[0] = I32(p.Eval(a.expr)); return b.ints;
+        default:
+            b.ints[0] = I32(p.Eval(a.expr));
+            return b.ints;
     }
 }
 
@@ -43,7 +50,8 @@ const int32_t* IntPointer(Player& p, const Arg& a, ValueBuffer& b) {
 int32_t Arg32(Player& p, const Statement& st, size_t i) { return I32(p.Eval(st.args[i].expr)); }
 
 // A getter's values: into its variables, or printed when it names none.
-void Deliver(Player& p, const Statement& st, const char* call, int32_t result, const int64_t* values, size_t count) {
+void Deliver(Player& p, const Statement& st, const char* call, int32_t result, const int64_t* values,
+             size_t count) {
     p.Result(st, call, result);
     if (result != 0) return;
     if (st.outs.empty()) {
@@ -67,7 +75,8 @@ void MakeDisplay(Player& p, const Statement& st) {
     p.Result(st, "AddFilm", id);
     const QorHandle dc = QorCreateMemoryDc(w, h);
     if (!dc) {
-        p.Warn(st, "no device context of " + std::to_string(w) + " x " + std::to_string(h) + " could be made");
+        p.Warn(st,
+               "no device context of " + std::to_string(w) + " x " + std::to_string(h) + " could be made");
         return;
     }
     p.AddDisplayDc(st.name, dc);
@@ -147,8 +156,12 @@ void ExecCall(Player& p, const Statement& st) {
             if (r == 0 && value) p.NoteSetting(id, st.layout == Layout::Handle ? b.handle : b.ints[0]);
             break;
         }
-        case Op::InitializeQOR: p.Result(st, "InitializeQOR", InitializeQOR()); break;
-        case Op::TerminateQOR: p.Result(st, "TerminateQOR", TerminateQOR()); break;
+        case Op::InitializeQOR:
+            p.Result(st, "InitializeQOR", InitializeQOR());
+            break;
+        case Op::TerminateQOR:
+            p.Result(st, "TerminateQOR", TerminateQOR());
+            break;
         case Op::RaiseQOREvent:
             p.Result(st, "RaiseQOREvent", RaiseQOREvent(Arg32(p, st, 0), Arg32(p, st, 1), Arg32(p, st, 2)));
             break;
@@ -168,10 +181,15 @@ void ExecCall(Player& p, const Statement& st) {
             p.Result(st, "AddFilm", id);
             break;
         }
-        case Op::RemoveFilm: p.Result(st, "RemoveFilm", RemoveFilm(Arg32(p, st, 0))); break;
-        case Op::RemoveFilmChildren: p.Result(st, "RemoveFilmChildren", RemoveFilmChildren(Arg32(p, st, 0))); break;
+        case Op::RemoveFilm:
+            p.Result(st, "RemoveFilm", RemoveFilm(Arg32(p, st, 0)));
+            break;
+        case Op::RemoveFilmChildren:
+            p.Result(st, "RemoveFilmChildren", RemoveFilmChildren(Arg32(p, st, 0)));
+            break;
         case Op::SetFilmProp:
-            p.Result(st, "SetFilmProp", SetFilmProp(Arg32(p, st, 0), Arg32(p, st, 1), Point(p, a[2], st.layout, b)));
+            p.Result(st, "SetFilmProp",
+                     SetFilmProp(Arg32(p, st, 0), Arg32(p, st, 1), Point(p, a[2], st.layout, b)));
             break;
         case Op::GetFilmProp: {
             // The id may be a variable: its layout is known only now.
@@ -184,7 +202,8 @@ void ExecCall(Player& p, const Statement& st) {
             break;
         }
         case Op::CallFilmMethod:
-            p.Result(st, "CallFilmMethod", CallFilmMethod(Arg32(p, st, 0), Arg32(p, st, 1), IntPointer(p, a[2], b)));
+            p.Result(st, "CallFilmMethod",
+                     CallFilmMethod(Arg32(p, st, 0), Arg32(p, st, 1), IntPointer(p, a[2], b)));
             break;
         case Op::AddAction: {
             const int32_t id = AddAction();
@@ -192,7 +211,9 @@ void ExecCall(Player& p, const Statement& st) {
             p.Result(st, "AddAction", id);
             break;
         }
-        case Op::RemoveAction: p.Result(st, "RemoveAction", RemoveAction(Arg32(p, st, 0))); break;
+        case Op::RemoveAction:
+            p.Result(st, "RemoveAction", RemoveAction(Arg32(p, st, 0)));
+            break;
         case Op::SetActProp:
             p.Result(st, "SetActProp", SetActProp(Arg32(p, st, 0), Arg32(p, st, 1), IntPointer(p, a[2], b)));
             break;
@@ -204,13 +225,24 @@ void ExecCall(Player& p, const Statement& st) {
             break;
         }
         case Op::CallActMethod:
-            p.Result(st, "CallActMethod", CallActMethod(Arg32(p, st, 0), Arg32(p, st, 1), IntPointer(p, a[2], b)));
+            p.Result(st, "CallActMethod",
+                     CallActMethod(Arg32(p, st, 0), Arg32(p, st, 1), IntPointer(p, a[2], b)));
             break;
-        case Op::ProgressAction: p.Result(st, "ProgressAction", ProgressAction(Arg32(p, st, 0))); break;
-        case Op::ExeQueue: p.Result(st, "ExeQueue", ExeQueue()); break;
-        case Op::Redraw: p.Result(st, "Redraw", Redraw()); break;
-        case Op::Blt: p.Result(st, "Blt", Blt(Arg32(p, st, 0))); break;
-        case Op::WaitBlt: p.Result(st, "WaitBlt", WaitBlt()); break;
+        case Op::ProgressAction:
+            p.Result(st, "ProgressAction", ProgressAction(Arg32(p, st, 0)));
+            break;
+        case Op::ExeQueue:
+            p.Result(st, "ExeQueue", ExeQueue());
+            break;
+        case Op::Redraw:
+            p.Result(st, "Redraw", Redraw());
+            break;
+        case Op::Blt:
+            p.Result(st, "Blt", Blt(Arg32(p, st, 0)));
+            break;
+        case Op::WaitBlt:
+            p.Result(st, "WaitBlt", WaitBlt());
+            break;
         case Op::GetRedrawFuncs: {
             const int64_t values[] = {reinterpret_cast<intptr_t>(GetRedrawFuncs(Arg32(p, st, 0)))};
             Deliver(p, st, "GetRedrawFuncs", 0, values, 1);
@@ -219,21 +251,38 @@ void ExecCall(Player& p, const Statement& st) {
         case Op::BitBltMask: {
             intptr_t plane = 0;
             GetFilmProp(Arg32(p, st, 0), Arg32(p, st, 1), &plane);
-            const int32_t r = BitBltMask(reinterpret_cast<PixelBuffer*>(plane), Arg32(p, st, 2), Arg32(p, st, 3),
-                                         Arg32(p, st, 4), Arg32(p, st, 5), static_cast<intptr_t>(p.Eval(a[6].expr)),
-                                         Arg32(p, st, 7), Arg32(p, st, 8));
+            const int32_t r = BitBltMask(
+                reinterpret_cast<PixelBuffer*>(plane), Arg32(p, st, 2), Arg32(p, st, 3), Arg32(p, st, 4),
+                Arg32(p, st, 5), static_cast<intptr_t>(p.Eval(a[6].expr)), Arg32(p, st, 7), Arg32(p, st, 8));
             p.Result(st, "BitBltMask", r);
             break;
         }
-        case Op::AddActionScript: p.Result(st, "AddActionScript", AddActionScript(Arg32(p, st, 0))); break;
-        case Op::ClearActionTable: p.Result(st, "ClearActionTable", ClearActionTable(Arg32(p, st, 0))); break;
-        case Op::EndCommonActionTable: p.Result(st, "EndCommonActionTable", EndCommonActionTable()); break;
-        case Op::Display: MakeDisplay(p, st); break;
-        case Op::Film: MakeFilm(p, st); break;
-        case Op::Action: MakeAction(p, st); break;
-        case Op::Print: Print(p, st); break;
-        case Op::Save: Save(p, st); break;
-        default: break;
+        case Op::AddActionScript:
+            p.Result(st, "AddActionScript", AddActionScript(Arg32(p, st, 0)));
+            break;
+        case Op::ClearActionTable:
+            p.Result(st, "ClearActionTable", ClearActionTable(Arg32(p, st, 0)));
+            break;
+        case Op::EndCommonActionTable:
+            p.Result(st, "EndCommonActionTable", EndCommonActionTable());
+            break;
+        case Op::Display:
+            MakeDisplay(p, st);
+            break;
+        case Op::Film:
+            MakeFilm(p, st);
+            break;
+        case Op::Action:
+            MakeAction(p, st);
+            break;
+        case Op::Print:
+            Print(p, st);
+            break;
+        case Op::Save:
+            Save(p, st);
+            break;
+        default:
+            break;
     }
 }
 

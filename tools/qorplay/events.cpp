@@ -14,7 +14,8 @@ std::string Part(EventPart part, int64_t id, const SubjectNamer& names) {
     if (part == EventPart::Number) return std::to_string(id);
     const bool action = part == EventPart::Action;
     const std::string name = names ? names(action, id) : "";
-    return std::string(action ? "action " : "film ") + (name.empty() ? "" : name + " ") + "(" + std::to_string(id) + ")";
+    return std::string(action ? "action " : "film ") + (name.empty() ? "" : name + " ") + "(" +
+           std::to_string(id) + ")";
 }
 
 }  // namespace

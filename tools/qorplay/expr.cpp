@@ -16,7 +16,7 @@ bool IsIdent(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c =
 //   expr := sum ('|' sum)*      sum := product (('+'|'-') product)*
 //   product := unary ('*' unary)*      unary := '-' unary | primary
 class ExprParser {
-public:
+  public:
     ExprParser(std::string_view text, const Scope& scope, Expr* out) : s_(text), scope_(scope), out_(out) {}
 
     bool Run(std::string* error) {
@@ -31,7 +31,7 @@ public:
         return true;
     }
 
-private:
+  private:
     bool Fail(std::string message) {
         if (error_.empty()) error_ = std::move(message);
         return false;
@@ -99,7 +99,8 @@ private:
             while (pos_ < s_.size() && std::isxdigit(static_cast<unsigned char>(s_[pos_]))) {
                 const char d = static_cast<char>(std::tolower(static_cast<unsigned char>(s_[pos_])));
                 value = value * 16 + (d <= '9' ? d - '0' : d - 'a' + 10);
-                if (value > 0xFFFFFFFFll) return Fail("the number " + std::string(s_.substr(start)) + " is beyond 32 bits");
+                if (value > 0xFFFFFFFFll)
+                    return Fail("the number " + std::string(s_.substr(start)) + " is beyond 32 bits");
                 ++pos_;
             }
             if (pos_ == digits) return Fail("0x needs hex digits");
@@ -109,7 +110,9 @@ private:
             const std::string rest(s_.substr(pos_));
             // Digits with an optional fraction; the fraction only makes sense for durations.
             size_t end = 0;
-            while (end < rest.size() && (std::isdigit(static_cast<unsigned char>(rest[end])) || rest[end] == '.')) ++end;
+            while (end < rest.size() &&
+                   (std::isdigit(static_cast<unsigned char>(rest[end])) || rest[end] == '.'))
+                ++end;
             number = std::stod(rest.substr(0, end), &used);
             pos_ += used;
             const std::string_view unit = s_.substr(pos_);
@@ -122,10 +125,13 @@ private:
             const bool fraction = number != std::floor(number);
             if (fraction && scale == 0) return Fail("a fraction is only allowed in a duration (1.5s)");
             const double total = scale == 0 ? number : number * scale;
-            if (total > 0xFFFFFFFFll) return Fail("the number " + std::string(s_.substr(start, pos_ - start)) + " is beyond 32 bits");
+            if (total > 0xFFFFFFFFll)
+                return Fail("the number " + std::string(s_.substr(start, pos_ - start)) +
+                            " is beyond 32 bits");
             value = std::llround(total);
         }
-        if (pos_ < s_.size() && IsIdent(s_[pos_])) return Fail("'" + std::string(s_.substr(start)) + "' is not a number");
+        if (pos_ < s_.size() && IsIdent(s_[pos_]))
+            return Fail("'" + std::string(s_.substr(start)) + "' is not a number");
         Emit(ExprOp::Literal, value);
         return true;
     }
@@ -162,7 +168,8 @@ private:
         Skip();
         *name = Identifier();
         if (name->empty() || !Eat(')')) return Fail(what + " takes one Film name");
-        if (!scope_.isName || !scope_.isName(*name)) return Fail("no Film named '" + *name + "' is declared above");
+        if (!scope_.isName || !scope_.isName(*name))
+            return Fail("no Film named '" + *name + "' is declared above");
         return true;
     }
 
@@ -233,7 +240,8 @@ private:
         }
         const std::string near = NearestConstant(word);
         if (!near.empty()) return Fail("unknown name '" + word + "' (did you mean " + near + "?)");
-        return Fail("unknown name '" + word + "': not a constant of qor.h, nor a Film or Action declared above");
+        return Fail("unknown name '" + word +
+                    "': not a constant of qor.h, nor a Film or Action declared above");
     }
 
     // Folds literal operations from `from` on into single literals.
@@ -241,9 +249,10 @@ private:
         std::vector<ExprOp> folded(out_->ops.begin(), out_->ops.begin() + static_cast<long>(from));
         for (size_t i = from; i < out_->ops.size(); ++i) {
             const ExprOp& op = out_->ops[i];
-            const int arity = op.kind == ExprOp::Neg ? 1 : op.kind == ExprOp::Rgb ? 3
+            const int arity = op.kind == ExprOp::Neg   ? 1
+                              : op.kind == ExprOp::Rgb ? 3
                               : op.kind == ExprOp::Add || op.kind == ExprOp::Sub || op.kind == ExprOp::Mul ||
-                                        op.kind == ExprOp::Or || op.kind == ExprOp::PackXy
+                                      op.kind == ExprOp::Or || op.kind == ExprOp::PackXy
                                   ? 2
                                   : 0;
             bool literal = arity > 0 && folded.size() >= static_cast<size_t>(arity) + from;
@@ -272,7 +281,9 @@ private:
 
 }  // namespace
 
-int64_t ColourFromRgb(int64_t r, int64_t g, int64_t b) { return (r & 0xFF) | (g & 0xFF) << 8 | (b & 0xFF) << 16; }
+int64_t ColourFromRgb(int64_t r, int64_t g, int64_t b) {
+    return (r & 0xFF) | (g & 0xFF) << 8 | (b & 0xFF) << 16;
+}
 
 bool ParseExpr(std::string_view text, const Scope& scope, Expr* out, std::string* error) {
     out->ops.clear();
@@ -288,13 +299,27 @@ int64_t Eval(const Expr& expr, const EvalContext& context) {
     };
     for (const ExprOp& op : expr.ops) {
         switch (op.kind) {
-            case ExprOp::Literal: stack.push_back(op.value); break;
-            case ExprOp::Name: stack.push_back(context.name ? context.name(op.name) : 0); break;
-            case ExprOp::Var: stack.push_back(context.var ? context.var(op.name) : 0); break;
-            case ExprOp::Dc: stack.push_back(context.dc ? context.dc(op.name) : 0); break;
-            case ExprOp::Funcs: stack.push_back(context.funcs ? context.funcs(op.value) : 0); break;
-            case ExprOp::Window: stack.push_back(context.window); break;
-            case ExprOp::Neg: stack.push_back(-pop()); break;
+            case ExprOp::Literal:
+                stack.push_back(op.value);
+                break;
+            case ExprOp::Name:
+                stack.push_back(context.name ? context.name(op.name) : 0);
+                break;
+            case ExprOp::Var:
+                stack.push_back(context.var ? context.var(op.name) : 0);
+                break;
+            case ExprOp::Dc:
+                stack.push_back(context.dc ? context.dc(op.name) : 0);
+                break;
+            case ExprOp::Funcs:
+                stack.push_back(context.funcs ? context.funcs(op.value) : 0);
+                break;
+            case ExprOp::Window:
+                stack.push_back(context.window);
+                break;
+            case ExprOp::Neg:
+                stack.push_back(-pop());
+                break;
             case ExprOp::Rgb: {
                 const int64_t b = pop(), g = pop(), r = pop();
                 stack.push_back(ColourFromRgb(r, g, b));

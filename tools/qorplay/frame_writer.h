@@ -25,7 +25,7 @@ struct FrameWriter {
     // Ends the progress line and says where the frames are.
     void Finish(std::ostream& out);
 
-private:
+  private:
     bool Prepare();
     bool prepared_ = false;
 };

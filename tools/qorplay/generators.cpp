@@ -35,7 +35,9 @@ Image Blank(int64_t width, int64_t height) {
     return image;
 }
 
-Rgb Mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+Rgb Mix(Rgb a, Rgb b, double t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
 
 // Coverage of a pixel by a disc edge: 1 inside, 0 outside, a ramp `soft`
 // pixels wide at the rim.
@@ -52,10 +54,18 @@ Image Gradient(const Source& s) {
         for (int32_t x = 0; x < image.width; ++x) {
             double t = 0;
             switch (s.sweep) {
-                case Sweep::Horizontal: t = w > 1 ? x / (w - 1) : 0; break;
-                case Sweep::Vertical: t = h > 1 ? y / (h - 1) : 0; break;
-                case Sweep::Diagonal: t = w + h > 2 ? (x + y) / (w + h - 2) : 0; break;
-                case Sweep::Radial: t = std::hypot(x - cx, y - cy) / far; break;
+                case Sweep::Horizontal:
+                    t = w > 1 ? x / (w - 1) : 0;
+                    break;
+                case Sweep::Vertical:
+                    t = h > 1 ? y / (h - 1) : 0;
+                    break;
+                case Sweep::Diagonal:
+                    t = w + h > 2 ? (x + y) / (w + h - 2) : 0;
+                    break;
+                case Sweep::Radial:
+                    t = std::hypot(x - cx, y - cy) / far;
+                    break;
                 case Sweep::Swirl: {
                     // Outward from the centre, with five curved petals that
                     // lead the way: smooth all round, so a wipe has no seam.
@@ -105,8 +115,9 @@ Image Orb(const Source& s) {
             const double nz = std::sqrt(std::max(0.0, 1 - r2));
             const double light = std::max(0.0, dx * lx + dy * ly + nz * lz);
             const double shine = std::pow(light, 24) * 0.9;
-            const Rgb lit = Mix({c.r * (0.3 + 0.7 * light), c.g * (0.3 + 0.7 * light), c.b * (0.3 + 0.7 * light)},
-                                {255, 255, 255}, shine);
+            const Rgb lit =
+                Mix({c.r * (0.3 + 0.7 * light), c.g * (0.3 + 0.7 * light), c.b * (0.3 + 0.7 * light)},
+                    {255, 255, 255}, shine);
             Put(image, x, y, lit, Coverage(std::sqrt(r2) * radius, radius - 1, 1.5));
         }
     }
@@ -145,10 +156,12 @@ Image Spinner(const Source& s) {
             for (int32_t x = 0; x < cell; ++x) {
                 double best = 0;
                 for (int64_t i = 0; i < cells; ++i) {
-                    const double angle = 2 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(cells);
+                    const double angle =
+                        2 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(cells);
                     const double d = std::hypot(x + 0.5 - (centre + ring * std::sin(angle)),
                                                 y + 0.5 - (centre - ring * std::cos(angle)));
-                    const double age = static_cast<double>((k - i + cells) % cells) / static_cast<double>(cells);
+                    const double age =
+                        static_cast<double>((k - i + cells) % cells) / static_cast<double>(cells);
                     best = std::max(best, Coverage(d, dot, 1.0) * (1.0 - 0.8 * age));
                 }
                 Put(image, static_cast<int32_t>(k * cell + x), y, c, best);
@@ -200,14 +213,17 @@ bool ParseSweep(std::string_view word, Sweep* out) {
 std::string CheckSource(const Source& s) {
     const std::string sides = "sizes must be 1 to " + std::to_string(kMaxImageSide);
     switch (s.kind) {
-        case SourceKind::Png: return "";
+        case SourceKind::Png:
+            return "";
         case SourceKind::Gradient:
         case SourceKind::Circle:
-        case SourceKind::Box: return SideOk(s.args[0]) && SideOk(s.args[1]) ? "" : sides;
+        case SourceKind::Box:
+            return SideOk(s.args[0]) && SideOk(s.args[1]) ? "" : sides;
         case SourceKind::Checker:
             if (!SideOk(s.args[0]) || !SideOk(s.args[1])) return sides;
             return s.args[2] >= 1 ? "" : "the checker cell must be at least 1 pixel";
-        case SourceKind::Orb: return SideOk(s.args[0]) ? "" : sides;
+        case SourceKind::Orb:
+            return SideOk(s.args[0]) ? "" : sides;
         case SourceKind::Spinner:
             if (s.args[1] < 1 || s.args[1] > 64) return "a spinner has 1 to 64 cells";
             return SideOk(s.args[0]) && SideOk(s.args[0] * s.args[1]) ? "" : sides;
@@ -217,13 +233,20 @@ std::string CheckSource(const Source& s) {
 
 Image Generate(const Source& s) {
     switch (s.kind) {
-        case SourceKind::Png: return s.png ? *s.png : Image{};
-        case SourceKind::Gradient: return Gradient(s);
-        case SourceKind::Checker: return Checker(s);
-        case SourceKind::Circle: return Circle(s);
-        case SourceKind::Orb: return Orb(s);
-        case SourceKind::Box: return Box(s);
-        case SourceKind::Spinner: return Spinner(s);
+        case SourceKind::Png:
+            return s.png ? *s.png : Image{};
+        case SourceKind::Gradient:
+            return Gradient(s);
+        case SourceKind::Checker:
+            return Checker(s);
+        case SourceKind::Circle:
+            return Circle(s);
+        case SourceKind::Orb:
+            return Orb(s);
+        case SourceKind::Box:
+            return Box(s);
+        case SourceKind::Spinner:
+            return Spinner(s);
     }
     return {};
 }

@@ -88,7 +88,8 @@ EventPart EventSubject(int64_t code) {
 }
 
 EventPart EventValue(int64_t code) {
-    return code == QOREVENT_TEXT_STOPPED || code == QOREVENT_TEXT_DONE ? EventPart::Action : EventPart::Number;
+    return code == QOREVENT_TEXT_STOPPED || code == QOREVENT_TEXT_DONE ? EventPart::Action
+                                                                       : EventPart::Number;
 }
 
 }  // namespace qorplay

@@ -42,10 +42,18 @@ bool ReadString(std::string_view line, size_t* i, Token* token, std::string* err
         }
         if (++k >= line.size()) break;
         switch (line[k]) {
-            case 'n': append(false, "\n"); break;
-            case 't': append(false, "\t"); break;
-            case '\\': append(false, "\\"); break;
-            case '"': append(false, "\""); break;
+            case 'n':
+                append(false, "\n");
+                break;
+            case 't':
+                append(false, "\t");
+                break;
+            case '\\':
+                append(false, "\\");
+                break;
+            case '"':
+                append(false, "\"");
+                break;
             case 'x': {
                 const int hi = k + 1 < line.size() ? HexValue(line[k + 1]) : -1;
                 const int lo = k + 2 < line.size() ? HexValue(line[k + 2]) : -1;

@@ -9,14 +9,14 @@ namespace qorplay {
 
 struct Options {
     std::string scene;
-    int64_t frames = -1;         // exact frame count; -1: until the script ends
-    std::string outDir;          // where frames go; "" = none
-    int64_t every = 1;           // write every N-th frame
-    bool events = false;         // print notifications
-    bool trace = false;          // print every call with its result
-    bool window = false;         // show the display live
-    bool check = false;          // read and check only
-    bool progress = false;       // live progress line
+    int64_t frames = -1;    // exact frame count; -1: until the script ends
+    std::string outDir;     // where frames go; "" = none
+    int64_t every = 1;      // write every N-th frame
+    bool events = false;    // print notifications
+    bool trace = false;     // print every call with its result
+    bool window = false;    // show the display live
+    bool check = false;     // read and check only
+    bool progress = false;  // live progress line
     std::vector<std::string> assetDirs;
 };
 

@@ -47,7 +47,8 @@ Reader Getter(std::vector<std::string> operands, Layout (*table)(int64_t)) {
         const Expr& id = st.args.back().expr;
         st.layout = table ? LayoutOf(id, table) : Layout::Single;
         // An id in a variable may name a pair.
-        p.Outs(c, st.layout == Layout::Pair || (table == FilmPropLayout && !id.IsConstant()) ? 2 : 1, &st.outs);
+        p.Outs(c, st.layout == Layout::Pair || (table == FilmPropLayout && !id.IsConstant()) ? 2 : 1,
+               &st.outs);
     };
 }
 
@@ -127,7 +128,8 @@ const std::map<std::string, std::pair<Op, Reader>>& Readers() {
               if (plane != FILMPROP_PIXELS && plane != FILMPROP_ALPHA && plane != FILMPROP_MASK)
                   throw ParseFailure{"the plane is FILMPROP_PIXELS, FILMPROP_ALPHA or FILMPROP_MASK"};
               st.args.push_back(ValueArg(Expr{{{ExprOp::Literal, plane, {}}}}));
-              Plain({"dstX", "dstY", "width", "height", "the source device context", "srcX", "srcY"})(p, c, st);
+              Plain({"dstX", "dstY", "width", "height", "the source device context", "srcX", "srcY"})(p, c,
+                                                                                                      st);
           }}},
         {"AddActionScript", {Op::AddActionScript, Plain({"the value"})}},
         {"ClearActionTable", {Op::ClearActionTable, Plain({"the value"})}},
@@ -194,7 +196,8 @@ const std::map<std::string, std::pair<Op, Reader>>& Readers() {
          {Op::Save,
           [](SceneParser&, Cursor& c, Statement& st) {
               const Token& t = c.Next("the PNG file name");
-              if (t.kind != Token::String) throw ParseFailure{"the PNG file name is a string in double quotes"};
+              if (t.kind != Token::String)
+                  throw ParseFailure{"the PNG file name is a string in double quotes"};
               st.args.push_back(TextArg(t.text));
           }}},
     };
@@ -232,7 +235,8 @@ void SceneParser::ReadStatement(Cursor& c, Statement& st, bool inHandler) {
             const int d = EditDistance(head.text, word);
             if (d < best) best = d, near = word;
         }
-        throw ParseFailure{"unknown statement '" + head.text + "'" + (near.empty() ? "" : " (did you mean " + near + "?)")};
+        throw ParseFailure{"unknown statement '" + head.text + "'" +
+                           (near.empty() ? "" : " (did you mean " + near + "?)")};
     }
     st.op = it->second.first;
     it->second.second(*this, c, st);

@@ -57,7 +57,8 @@ std::vector<AssetEntry> SceneParser::ParseAssets(std::string_view text, std::vec
         try {
             Cursor c{&line.tokens};
             const Token& file = c.Next("the file name");
-            if (file.kind != Token::Word || !file.text.ends_with(".png") || file.text.find('/') != std::string::npos)
+            if (file.kind != Token::Word || !file.text.ends_with(".png") ||
+                file.text.find('/') != std::string::npos)
                 throw ParseFailure{"an asset line starts with a plain FILE.png name"};
             AssetEntry entry{file.text, {}};
             ReadSource(c, &entry.source);
@@ -99,8 +100,9 @@ ParseResult SceneParser::Parse(std::string_view text) {
 size_t SceneParser::ReadAction(size_t first) {
     const Line& head = lines_[first];
     size_t last = first + 1;
-    while (last < lines_.size() && !(lines_[last].tokens[0].kind == Token::Word &&
-                                     (lines_[last].tokens[0].text == "end" || lines_[last].tokens[0].text == "action")))
+    while (last < lines_.size() &&
+           !(lines_[last].tokens[0].kind == Token::Word &&
+             (lines_[last].tokens[0].text == "end" || lines_[last].tokens[0].text == "action")))
         ++last;
     const bool closed = last < lines_.size() && lines_[last].tokens[0].text == "end";
     if (!closed) {
@@ -170,8 +172,9 @@ size_t SceneParser::ReadAction(size_t first) {
             if (operands < 0) {
                 const std::string near = NearestConstant(op.text);
                 throw ParseFailure{"'" + op.text + "' is not an opcode" +
-                                   (near.starts_with("ACTOP_") ? " (did you mean " + near + "?)"
-                                                               : "; write ACTOP_ names, or 'word VALUE' for raw words")};
+                                   (near.starts_with("ACTOP_")
+                                        ? " (did you mean " + near + "?)"
+                                        : "; write ACTOP_ names, or 'word VALUE' for raw words")};
             }
             Expr opcode;
             opcode.ops.push_back({ExprOp::Literal, k->value, {}});
@@ -253,7 +256,8 @@ Arg SceneParser::TextOrNull(Cursor& c, const std::string& what) {
 
 Arg SceneParser::Values(Cursor& c, Layout layout, const std::string& what) {
     if (layout == Layout::String) return TextOrNull(c, what);
-    if (!c.AtEnd() && c.Peek().kind == Token::String) throw ParseFailure{what + " takes a number, not a string"};
+    if (!c.AtEnd() && c.Peek().kind == Token::String)
+        throw ParseFailure{what + " takes a number, not a string"};
     if (layout == Layout::Single || layout == Layout::Handle) return ValueOrNull(c, what);
     // Pairs and rectangles: their values are gathered into a list; `null`
     // stands for the whole operand.
@@ -265,7 +269,8 @@ Arg SceneParser::Values(Cursor& c, Layout layout, const std::string& what) {
     const int count = layout == Layout::Pair ? 2 : 4;
     const char* names[] = {"left", "top", "right", "bottom"};
     for (int i = 0; i < count; ++i) {
-        const std::string part = layout == Layout::Pair ? (i == 0 ? "first value" : "second value") : names[i];
+        const std::string part =
+            layout == Layout::Pair ? (i == 0 ? "first value" : "second value") : names[i];
         if (c.AtEnd())
             throw ParseFailure{what + " takes " + std::to_string(count) + " values (" +
                                (layout == Layout::Pair ? "first second" : "left top right bottom") + ")"};
@@ -277,7 +282,8 @@ Arg SceneParser::Values(Cursor& c, Layout layout, const std::string& what) {
 std::string SceneParser::Declare(Cursor& c, bool action) {
     const Token& t = c.Next(action ? "the Action's name" : "the Film's name");
     if (t.kind != Token::Word || !IsIdentifier(t.text)) throw ParseFailure{"'" + t.text + "' is not a name"};
-    if (FindConstant(t.text)) throw ParseFailure{"'" + t.text + "' is a constant of qor.h and cannot be a name"};
+    if (FindConstant(t.text))
+        throw ParseFailure{"'" + t.text + "' is a constant of qor.h and cannot be a name"};
     if (kReserved.contains(t.text)) throw ParseFailure{"'" + t.text + "' is a reserved word"};
     const auto it = names_.find(t.text);
     if (it != names_.end() && it->second != action)
@@ -293,7 +299,8 @@ void SceneParser::Outs(Cursor& c, size_t most, std::vector<std::string>* outs) {
     size_t count = 0;
     while (!c.AtEnd()) {
         const Token& t = c.Next("a variable");
-        if (t.kind != Token::Word || !IsIdentifier(t.text)) throw ParseFailure{"'" + t.text + "' is not a variable name"};
+        if (t.kind != Token::Word || !IsIdentifier(t.text))
+            throw ParseFailure{"'" + t.text + "' is not a variable name"};
         if (++count > most)
             throw ParseFailure{"this read gives " + std::to_string(most) + " value" + (most == 1 ? "" : "s")};
         vars_.insert(t.text);
@@ -341,20 +348,22 @@ void SceneParser::ReadSource(Cursor& c, Source* out) {
         out->path = FindFile(file.text);
         auto image = std::make_shared<Image>();
         std::string error;
-        if (!ReadPng(out->path, image.get(), &error)) throw ParseFailure{"cannot read " + out->path + ": " + error};
+        if (!ReadPng(out->path, image.get(), &error))
+            throw ParseFailure{"cannot read " + out->path + ": " + error};
         out->png = std::move(image);
         return;
     }
     while (!c.AtEnd() && static_cast<int>(out->args.size()) < spec->required + spec->optional) {
         if (spec->kind == SourceKind::Gradient && static_cast<int>(out->args.size()) == spec->required) break;
-        out->args.push_back(ConstantValue(c, std::string(spec->name) + " argument " +
-                                                 std::to_string(out->args.size() + 1)));
+        out->args.push_back(
+            ConstantValue(c, std::string(spec->name) + " argument " + std::to_string(out->args.size() + 1)));
     }
     if (static_cast<int>(out->args.size()) < spec->required)
         throw ParseFailure{std::string("too few arguments: ") + spec->usage};
     if (spec->kind == SourceKind::Gradient && !c.AtEnd()) {
         const Token& sweep = c.Next("a direction");
-        if (!ParseSweep(sweep.text, &out->sweep)) throw ParseFailure{"'" + sweep.text + "' is no direction: " + spec->usage};
+        if (!ParseSweep(sweep.text, &out->sweep))
+            throw ParseFailure{"'" + sweep.text + "' is no direction: " + spec->usage};
     }
     if (!c.AtEnd()) throw ParseFailure{std::string("too many arguments: ") + spec->usage};
     const std::string problem = CheckSource(*out);
@@ -364,7 +373,8 @@ void SceneParser::ReadSource(Cursor& c, Source* out) {
 // EVENT [from SUBJECT] [timeout DURATION], EVENT being a QOREVENT_ name or
 // `event CODE`.
 void SceneParser::ReadEvent(Cursor& c, Statement& st) {
-    if (c.PeekWord("event")) ++c.pos;
+    if (c.PeekWord("event"))
+        ++c.pos;
     else if (c.AtEnd() || !c.Peek().text.starts_with("QOREVENT_"))
         throw ParseFailure{"an event is a QOREVENT_ name or 'event CODE'"};
     st.eventCode = ConstantValue(c, "the event code");

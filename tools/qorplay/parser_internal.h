@@ -35,7 +35,7 @@ struct Cursor {
 };
 
 class SceneParser {
-public:
+  public:
     SceneParser(std::string path, std::vector<std::string> assetDirs);
     ParseResult Parse(std::string_view text);
     std::vector<AssetEntry> ParseAssets(std::string_view text, std::vector<std::string>* errors);
@@ -56,7 +56,7 @@ public:
     // statement of an `on`).
     void ReadStatement(Cursor& c, Statement& st, bool inHandler);
 
-private:
+  private:
     struct Line {
         int number = 0;
         std::string text;

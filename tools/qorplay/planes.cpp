@@ -22,13 +22,16 @@ void Copy(const Image& image, PixelBuffer& plane, Put put) {
     const int32_t w = std::min(image.width, plane.width), h = std::min(image.height, plane.height);
     for (int32_t y = 0; y < h; ++y) {
         uint8_t* row = plane.bits + static_cast<size_t>(y) * plane.stride;
-        for (int32_t x = 0; x < w; ++x) put(row + static_cast<size_t>(x) * plane.bytesPerPixel, image.At(x, y));
+        for (int32_t x = 0; x < w; ++x)
+            put(row + static_cast<size_t>(x) * plane.bytesPerPixel, image.At(x, y));
     }
 }
 
 }  // namespace
 
-uint8_t Grey(const uint8_t* p) { return static_cast<uint8_t>((p[0] * 77 + p[1] * 150 + p[2] * 29 + 128) >> 8); }
+uint8_t Grey(const uint8_t* p) {
+    return static_cast<uint8_t>((p[0] * 77 + p[1] * 150 + p[2] * 29 + 128) >> 8);
+}
 
 void LoadSource(Player& p, const Statement& st) {
     const auto film = static_cast<int32_t>(p.Eval(st.args[0].expr));
@@ -58,7 +61,8 @@ void LoadSource(Player& p, const Statement& st) {
         Copy(image, *plane, [](uint8_t* dst, const uint8_t* src) { *dst = Grey(src); });
     } else {
         PixelBuffer* pixels = Plane(film, FILMPROP_PIXELS);
-        if (!pixels || pixels->bytesPerPixel != 3) return p.Warn(st, "the Film has no picture to write (not an image Film?)");
+        if (!pixels || pixels->bytesPerPixel != 3)
+            return p.Warn(st, "the Film has no picture to write (not an image Film?)");
         Copy(image, *pixels, [](uint8_t* dst, const uint8_t* src) {
             dst[0] = src[2];
             dst[1] = src[1];

@@ -16,8 +16,10 @@ namespace {
 // The engine's defaults: every scene starts from them, also when several
 // scenes play in one process (settings outlive the engine's stops).
 void ResetSettings() {
-    const std::pair<int32_t, int32_t> defaults[] = {{QORSETTING_MAX_FILMS, 100},  {QORSETTING_MAX_DISPLAYS, 1},
-                                                    {QORSETTING_MAX_ACTIONS, 100}, {QORSETTING_FPS, 30},
+    const std::pair<int32_t, int32_t> defaults[] = {{QORSETTING_MAX_FILMS, 100},
+                                                    {QORSETTING_MAX_DISPLAYS, 1},
+                                                    {QORSETTING_MAX_ACTIONS, 100},
+                                                    {QORSETTING_FPS, 30},
                                                     {QORSETTING_NOTIFY_MESSAGE, 0}};
     for (const auto& [id, value] : defaults) SetQORSetting(id, &value);
 }
@@ -82,17 +84,29 @@ bool Player::AdvanceFrame() {
 
 void Player::Exec(const Statement& st) {
     switch (st.op) {
-        case Op::WaitTime: WaitTime(st); break;
-        case Op::WaitFrames: WaitFrames(st); break;
-        case Op::WaitEvent: WaitEvent(st); break;
+        case Op::WaitTime:
+            WaitTime(st);
+            break;
+        case Op::WaitFrames:
+            WaitFrames(st);
+            break;
+        case Op::WaitEvent:
+            WaitEvent(st);
+            break;
         case Op::Click:
             Trace(st, "click");
             Click();
             break;
-        case Op::On: handlers_.push_back(&st); break;
+        case Op::On:
+            handlers_.push_back(&st);
+            break;
         case Op::Picture:
-        case Op::Mask: LoadSource(*this, st); break;
-        default: ExecCall(*this, st); break;
+        case Op::Mask:
+            LoadSource(*this, st);
+            break;
+        default:
+            ExecCall(*this, st);
+            break;
     }
 }
 
@@ -122,8 +136,10 @@ void Player::WaitEvent(const Statement& st) {
     scriptMs_ = elapsedMs_;
     if (found || stop_) return;
     const char* name = ConstantName("QOREVENT_", st.eventCode);
-    err_ << st.file << ":" << st.line << ": error: no " << (name ? name : "event " + std::to_string(st.eventCode))
-         << (st.hasSubject ? " from " + SubjectName(EventSubject(st.eventCode) == EventPart::Action, subject) : "")
+    err_ << st.file << ":" << st.line << ": error: no "
+         << (name ? name : "event " + std::to_string(st.eventCode))
+         << (st.hasSubject ? " from " + SubjectName(EventSubject(st.eventCode) == EventPart::Action, subject)
+                           : "")
          << " arrived within " << st.timeoutMs << " ms (at frame " << frame_ << ")\n";
     StopRun(1);
 }
@@ -151,11 +167,12 @@ void Player::Handle(const QorMessage& m) {
     const int64_t code = QOR_EVENT_CODE(m.wParam), subject = QOR_EVENT_SUBJECT(m.wParam);
     if (options_.events)
         out_ << "frame " << frame_ << " (" << elapsedMs_ << " ms): "
-             << DescribeMessage(m, [this](bool action, int64_t id) {
-                    const auto& names = action ? actionNames_ : filmNames_;
-                    const auto it = names.find(id);
-                    return it == names.end() ? std::string() : it->second;
-                })
+             << DescribeMessage(m,
+                                [this](bool action, int64_t id) {
+                                    const auto& names = action ? actionNames_ : filmNames_;
+                                    const auto it = names.find(id);
+                                    return it == names.end() ? std::string() : it->second;
+                                })
              << "\n";
     pending_.push_back(m);
     if (pending_.size() > kMaxPending) pending_.pop_front();
@@ -231,7 +248,8 @@ void Player::AddDisplayDc(const std::string& name, QorHandle dc) {
 }
 
 void Player::NoteSetting(int64_t id, int64_t value) {
-    if (id == QORSETTING_FPS) interval_ = value >= 1 ? static_cast<uint32_t>(std::max<int64_t>(1000 / value, 1)) : 33;
+    if (id == QORSETTING_FPS)
+        interval_ = value >= 1 ? static_cast<uint32_t>(std::max<int64_t>(1000 / value, 1)) : 33;
 }
 
 void Player::Warn(const Statement& st, const std::string& message) {
@@ -249,7 +267,8 @@ void Player::Trace(const Statement& st, const std::string& result) {
 
 void Player::Result(const Statement& st, const char* call, int64_t result) {
     Trace(st, std::to_string(result));
-    if (result == -1) Warn(st, std::string(call) + " returned -1 (last error " + DescribeError(QorLastError()) + ")");
+    if (result == -1)
+        Warn(st, std::string(call) + " returned -1 (last error " + DescribeError(QorLastError()) + ")");
 }
 
 }  // namespace qorplay

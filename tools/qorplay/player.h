@@ -64,7 +64,7 @@ struct Player {
         status_ = status;
     }
 
-private:
+  private:
     bool AdvanceFrame();
     void WaitTime(const Statement& st);
     void WaitFrames(const Statement& st);
@@ -82,19 +82,19 @@ private:
     QorHandle window_ = 0;
     QorHandle outputDc_ = 0;
     std::map<std::string, QorHandle> displayDcs_;
-    std::map<std::string, int64_t> ids_;         // name -> Film or Action id
-    std::map<int64_t, std::string> filmNames_;   // id -> latest name
+    std::map<std::string, int64_t> ids_;        // name -> Film or Action id
+    std::map<int64_t, std::string> filmNames_;  // id -> latest name
     std::map<int64_t, std::string> actionNames_;
     std::map<std::string, int64_t> vars_;
-    std::map<int64_t, RedrawFuncs> funcs_;       // player-owned copies, stable addresses
-    std::vector<const Statement*> handlers_;     // `on`
-    std::deque<QorMessage> pending_;             // not yet taken by a wait
-    std::vector<int32_t> stoppedTypers_;         // Actions at a text wait mark
+    std::map<int64_t, RedrawFuncs> funcs_;    // player-owned copies, stable addresses
+    std::vector<const Statement*> handlers_;  // `on`
+    std::deque<QorMessage> pending_;          // not yet taken by a wait
+    std::vector<int32_t> stoppedTypers_;      // Actions at a text wait mark
 
     uint32_t interval_ = 33;
     int64_t frame_ = 0;
-    int64_t elapsedMs_ = 0;   // engine time the player has advanced
-    int64_t scriptMs_ = 0;    // time the script has asked for
+    int64_t elapsedMs_ = 0;  // engine time the player has advanced
+    int64_t scriptMs_ = 0;   // time the script has asked for
     bool draining_ = false;
     bool stop_ = false;
     int status_ = 0;

@@ -36,9 +36,11 @@ bool ReadPng(const std::string& path, Image* out, std::string* error) {
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) return Finish(image, false, error);
-    if (image.width == 0 || image.height == 0 || image.width > kMaxImageSide || image.height > kMaxImageSide) {
+    if (image.width == 0 || image.height == 0 || image.width > kMaxImageSide ||
+        image.height > kMaxImageSide) {
         png_image_free(&image);
-        if (error) *error = "the picture is larger than " + std::to_string(kMaxImageSide) + " pixels on a side";
+        if (error)
+            *error = "the picture is larger than " + std::to_string(kMaxImageSide) + " pixels on a side";
         return false;
     }
     image.format = PNG_FORMAT_RGBA;

@@ -8,7 +8,8 @@ struct LiveWindow {};
 bool WindowAvailable() { return false; }
 
 LiveWindow* OpenLiveWindow(std::string* error) {
-    *error = "--window is not available: this qorplay was built without SDL2 (install libsdl2-dev and rebuild)";
+    *error =
+        "--window is not available: this qorplay was built without SDL2 (install libsdl2-dev and rebuild)";
     return nullptr;
 }
 

@@ -39,7 +39,8 @@ bool Open(LiveWindow* w, int width, int height, const std::string& title, std::o
     if (w->window) w->renderer = SDL_CreateRenderer(w->window, -1, 0);
     // The display's bytes are blue, green, red: BGR24 in SDL's terms.
     if (w->renderer)
-        w->texture = SDL_CreateTexture(w->renderer, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, width, height);
+        w->texture =
+            SDL_CreateTexture(w->renderer, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!w->texture) {
         err << "qorplay: cannot open a window: " << SDL_GetError() << "\n";
         return false;
@@ -59,7 +60,8 @@ bool PresentFrame(LiveWindow* w, Player& player) {
         player.StopRun(1);
         return false;
     }
-    if (w->texture && QorGetDcPixels(player.OutputDc(), &px) == 0 && px.width == w->width && px.height == w->height) {
+    if (w->texture && QorGetDcPixels(player.OutputDc(), &px) == 0 && px.width == w->width &&
+        px.height == w->height) {
         SDL_UpdateTexture(w->texture, nullptr, px.bits, px.stride);
         SDL_RenderClear(w->renderer);
         SDL_RenderCopy(w->renderer, w->texture, nullptr, nullptr);
