@@ -1,5 +1,6 @@
 // Start-up and shut-down: the tables sized by the settings, the queue and
 // the worker.
+#include <cstdlib>
 #include <new>
 
 #include "action/action.h"
@@ -76,6 +77,17 @@ void ShutDown() {
     FreeArray(e.presentPending);
 }
 
+// A host that exits, or unloads the library, while the engine runs would
+// otherwise destroy a joinable worker thread (which aborts) and the clock it
+// sleeps on (which hangs): stop the worker first. Registered at the first
+// start, so it runs before the objects that start built are destroyed.
+void StopWorkerAtExit() {
+    if (!Engine().running.load()) return;
+    Engine().running.store(false);
+    platform::ReleaseSleepers(true);
+    StopWorker();
+}
+
 }  // namespace
 
 }  // namespace qor
@@ -102,6 +114,8 @@ extern "C" QOR_API int32_t InitializeQOR(void) noexcept {
         ShutDown();
         return -1;
     }
+    static const bool stopsAtExit = std::atexit(StopWorkerAtExit) == 0;
+    (void)stopsAtExit;
     // On the manual clock the start returns in lock-step: the first frame has
     // run up to its wait.
     platform::AdvanceClock(0);
