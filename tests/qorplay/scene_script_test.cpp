@@ -107,7 +107,8 @@ TEST(QorplayScript, ValuesAreWrittenAsNumbersNamesAndHelpers) {
         ASSERT_TRUE(e.IsConstant()) << text;
         EXPECT_EQ(e.Constant(), value) << text;
     }
-    for (const char* bad : {"0x", "12abc", "#12345", "0x100000000", "rgb(1,2)", "1 2"}) {
+    for (const char* bad :
+         {"0x", "12abc", "#12345", "0x100000000", "rgb(1,2)", "1 2", ".", "1e5", "5000000000"}) {
         qorplay::Expr e;
         std::string error;
         EXPECT_FALSE(qorplay::ParseExpr(bad, {}, &e, &error)) << bad;

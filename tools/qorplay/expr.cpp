@@ -1,6 +1,7 @@
 #include "expr.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 
 #include "constants.h"
@@ -105,16 +106,12 @@ class ExprParser {
             }
             if (pos_ == digits) return Fail("0x needs hex digits");
         } else {
-            double number = 0;
-            size_t used = 0;
-            const std::string rest(s_.substr(pos_));
             // Digits with an optional fraction; the fraction only makes sense for durations.
-            size_t end = 0;
-            while (end < rest.size() &&
-                   (std::isdigit(static_cast<unsigned char>(rest[end])) || rest[end] == '.'))
-                ++end;
-            number = std::stod(rest.substr(0, end), &used);
-            pos_ += used;
+            double number = 0;
+            const auto [end, ec] =
+                std::from_chars(s_.data() + pos_, s_.data() + s_.size(), number, std::chars_format::fixed);
+            if (ec != std::errc()) return Fail("'" + std::string(s_.substr(start)) + "' is not a number");
+            pos_ = static_cast<size_t>(end - s_.data());
             const std::string_view unit = s_.substr(pos_);
             double scale = 0;
             if (unit.starts_with("ms")) {

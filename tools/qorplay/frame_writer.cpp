@@ -62,8 +62,10 @@ void FrameWriter::Finish(std::ostream& out) {
         out << "qorplay: no frames written\n";
         return;
     }
+    std::error_code ec;
+    const fs::path where = fs::absolute(dir, ec);
     out << "qorplay: " << written << " frame" << (written == 1 ? "" : "s") << " written to "
-        << fs::absolute(dir).lexically_normal().string() << "/ (" << FrameFileName(first);
+        << (ec ? fs::path(dir) : where).lexically_normal().string() << "/ (" << FrameFileName(first);
     if (written > 1) out << " .. " << FrameFileName(last);
     out << ")\n";
 }

@@ -315,15 +315,16 @@ void SceneParser::End(const Cursor& c) {
 std::string SceneParser::FindFile(const std::string& name) const {
     namespace fs = std::filesystem;
     std::vector<std::string> tried;
+    std::error_code ec;
     if (fs::path(name).is_absolute()) {
-        if (fs::is_regular_file(name)) return name;
+        if (fs::is_regular_file(name, ec)) return name;
         tried.push_back(name);
     } else {
         std::vector<std::string> dirs{dir_.empty() ? "." : dir_};
         dirs.insert(dirs.end(), assetDirs_.begin(), assetDirs_.end());
         for (const std::string& d : dirs) {
             const fs::path p = fs::path(d) / name;
-            if (fs::is_regular_file(p)) return p.string();
+            if (fs::is_regular_file(p, ec)) return p.string();
             tried.push_back(d);
         }
     }

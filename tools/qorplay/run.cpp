@@ -10,7 +10,9 @@
 
 namespace qorplay {
 
-int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool terminal) {
+namespace {
+
+int Play(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool terminal) {
     Options options;
     bool help = false;
     std::string error;
@@ -60,6 +62,18 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
     const int status = player.Run();
     if (!options.outDir.empty()) writer->Finish(out);
     return status;
+}
+
+}  // namespace
+
+int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool terminal) {
+    // Nothing the player does should throw; memory can still run out.
+    try {
+        return Play(argc, argv, out, err, terminal);
+    } catch (const std::exception& e) {
+        err << "qorplay: " << e.what() << "\n";
+        return 1;
+    }
 }
 
 }  // namespace qorplay
