@@ -213,5 +213,35 @@ save "after.png"
 INSTANTIATE_TEST_SUITE_P(Effects, QorplayTransition, ::testing::ValuesIn(kTransitions),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Disabled until the engine marks an effect Film's area in its parent when
+// the effect redraws it: a mask wipe's progress lives on the child, which
+// marks only the wiped Film, so a wipe on a Film below the display never
+// reaches the screen (the showcase marks the stage itself once a frame).
+TEST(QorplayRender, DISABLED_MaskWipeBelowTheDisplayReachesTheScreen) {
+    const auto dir = TestDir() / "out";
+    const Played p = Play(WriteScene(R"(
+InitializeQOR
+SetQORProp QORPROP_AUTO_REDRAW 1
+display screen 64 48
+film stage FILMTYPE_WORD_IMAGE screen 0 0 64 48
+film old FILMTYPE_WORD_IMAGE stage 0 0
+picture old box 64 48 #ff0000 255
+film new FILMTYPE_WORD_IMAGE
+picture new box 64 48 #0000ff 255
+mask new gradient 64 48 #000000 #ffffff horizontal
+wait 2 frames
+SetFilmProp new FILMPROP_INSERT_BEFORE old
+SetFilmProp new FILMPROP_EFFECT_PARAM1 256
+SetFilmProp stage FILMPROP_REDRAW_FUNCS funcs(REDRAWFUNC_MASK_WIPE)
+wait 2 frames
+SetFilmProp new FILMPROP_EFFECT_PARAM1 0
+wait 3 frames
+save "wiped.png"
+)"),
+                          {"--out", dir.string()});
+    ASSERT_EQ(p.status, 0) << p.err;
+    EXPECT_EQ(At(Load(dir / "wiped.png"), 32, 24), (Rgb{0, 0, 255}));
+}
+
 }  // namespace
 }  // namespace qorplaytest
