@@ -56,7 +56,8 @@ TEST_P(PresentAreaTest, EmptyOnlyWhenAWrappedSideIsNotPositive) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PresentAreaTest,
-                         ::testing::Values(AreaCase{{10, 10, 50, 40}, true}, AreaCase{{10, 10, 10, 40}, false},
+                         ::testing::Values(AreaCase{{10, 10, 50, 40}, true},
+                                           AreaCase{{10, 10, 10, 40}, false},
                                            AreaCase{{INT_MIN, 0, INT_MAX, 10}, false},
                                            AreaCase{{0, INT_MIN, 10, INT_MAX}, false},
                                            AreaCase{{INT_MAX - 2, 0, INT_MIN + 2, 10}, true}));
