@@ -1,5 +1,6 @@
 // ACTOP_TYPE_TEXT: a text Film typed at its own pace, with its wait marks.
 #include <string>
+#include <vector>
 
 #include "action_host.h"
 
@@ -64,6 +65,50 @@ TEST_F(ActionTextTest, TimeScaleAndFinishShortenThePauses) {
     Call(a, ACTMETHOD_FINISH);
     Progress(1);  // the last pause ends at once; the wait mark still stops
     EXPECT_EQ(Events(), (std::vector<Event>{{QOREVENT_TEXT_STOPPED, text, a}}));
+}
+
+// The pause codes: a scaled pause, none, and all ones, which stops like a wait
+// mark; without any pause the whole text shows in one progress.
+TEST_F(ActionTextTest, PauseCodesPauseOrStopTheTyping) {
+    const std::string a = "\x82\xa0", i = "\x82\xa2", u = "\x82\xa4";
+    struct Frame {
+        int32_t ms;
+        int32_t shown;
+        bool stopped;  // at a wait mark, resumed before the next frame
+        bool done;
+    };
+    const struct {
+        std::string text;
+        int32_t timeScale;
+        std::vector<Frame> frames;
+    } cases[] = {
+        {a + "B000001F4" + i, 1000, {{1, 1, false, false}, {499, 1, false, false}, {1, 2, false, true}}},
+        {a + "B000001F4" + i, 2000, {{1, 1, false, false}, {999, 1, false, false}, {1, 2, false, true}}},
+        {a + "B00000000" + i, 1000, {{1, 2, false, true}}},
+        {a + "BFFFFFFFF" + i, 1000, {{1, 1, true, false}, {1, 2, false, true}}},
+        {a + i + u, 1000, {{1, 3, false, true}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text + " at " + std::to_string(c.timeScale));
+        ASSERT_EQ(SetFilmProp(text, FILMPROP_TEXT, nullptr), 0);
+        ASSERT_EQ(SetFilmProp(text, FILMPROP_TEXT, c.text.c_str()), 0);
+        const int32_t act = NewAction({ACTOP_TYPE_TEXT, ACTOP_END}, text);
+        SetProp(act, ACTPROP_TIME_SCALE, c.timeScale);
+        Call(act, ACTMETHOD_PLAY);
+        for (const Frame& f : c.frames) {
+            Progress(f.ms);
+            EXPECT_EQ(Shown(), f.shown) << "after " << f.ms;
+            std::vector<Event> expected;
+            if (f.stopped) expected = {{QOREVENT_TEXT_STOPPED, text, act}};
+            if (f.done) expected = {{QOREVENT_TEXT_DONE, text, act}, {QOREVENT_SCRIPT_END, act, 0}};
+            EXPECT_EQ(Events(), expected) << "after " << f.ms;
+            if (f.stopped) {
+                EXPECT_EQ(Prop(act, ACTPROP_STATE), ACTSTATE_STOPPED);
+                Call(act, ACTMETHOD_RESUME);
+            }
+        }
+        ASSERT_EQ(RemoveAction(act), 0);
+    }
 }
 
 TEST_F(ActionTextTest, NothingLeftToTypeFinishesAtOnce) {
