@@ -27,7 +27,8 @@ std::string DescribeMessage(const QorMessage& m, const SubjectNamer& names) {
     std::string text = name ? name : "event " + std::to_string(code);
     text += " " + (name ? Part(EventSubject(code), subject, names) : "subject " + std::to_string(subject));
     const EventPart value = name ? EventValue(code) : EventPart::Number;
-    if (value == EventPart::Number && code >= QOREVENT_MARKUP_P && name && code != QOREVENT_TEXT_DONE) {
+    // Markup notifications carry the 8 hex digits written after their code.
+    if (name && value == EventPart::Number && EventSubject(code) == EventPart::Film) {
         char hex[16];
         std::snprintf(hex, sizeof hex, "0x%08X", static_cast<uint32_t>(m.lParam));
         text += ", value " + std::string(hex) + " (" + std::to_string(m.lParam) + ")";
