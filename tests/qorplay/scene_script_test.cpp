@@ -120,7 +120,7 @@ const char kTypingScene[] = R"(
 InitializeQOR
 display screen 64 48
 film box FILMTYPE_WORD_TEXT screen 0 0 64 48
-SetFilmProp box FILMPROP_TEXT "あOい"
+SetFilmProp box FILMPROP_TEXT "P0000002AあOい"
 action typer box
   ACTOP_TYPE_TEXT
   ACTOP_END
@@ -145,6 +145,7 @@ TEST(QorplayScript, ClickResumesTypingAtTheWaitMark) {
     EXPECT_NE(p.out.find("QOREVENT_TEXT_DONE film box (1), value action typer (0)"), std::string::npos)
         << p.out;
     EXPECT_NE(p.out.find("QOREVENT_SCRIPT_END action typer (0), value 0"), std::string::npos) << p.out;
+    EXPECT_NE(p.out.find("QOREVENT_MARKUP_P film box (1), value 0x0000002A (42)"), std::string::npos) << p.out;
     EXPECT_NE(p.out.find("GetFilmProp box FILMPROP_TEXT_COUNT = 2"), std::string::npos) << p.out;
 }
 
