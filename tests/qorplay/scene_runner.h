@@ -20,12 +20,25 @@ struct Played {
     std::string out, err;
 };
 
+// This program's scratch directory, removed when the program ends.
+inline std::filesystem::path ScratchRoot() {
+    static const struct Root {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("qorplay_test_" + std::to_string(getpid()));
+        ~Root() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    } root;
+    return root.path;
+}
+
 inline std::filesystem::path TestDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : name)
         if (c == '/') c = '_';
-    const auto dir = std::filesystem::temp_directory_path() / ("qorplay_" + std::to_string(getpid())) / name;
+    const auto dir = ScratchRoot() / name;
     std::filesystem::create_directories(dir);
     return dir;
 }
