@@ -146,6 +146,7 @@ int32_t ApplyRemoveFilm(int32_t filmId) {
     EngineState& engine = Engine();
 
     CallActMethodForFilm(filmId, ACTMETHOD_SUSPEND);
+    InvalidateLeaving(film);
     DetachFilm(film, true);
     if (film->displaySlot >= 0 && film->displaySlot < engine.maxDisplays) {
         // The row's highlight and pending flag stay for the next display in it.

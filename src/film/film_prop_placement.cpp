@@ -13,12 +13,8 @@ namespace {
 // The other Film named by a Film-id value decides the mode: no value, or no
 // live Film with that id (the lookup keeps its code), detaches.
 int32_t MoveInTree(Film& film, const PropValue& v, int32_t mode) {
-    // The closing tail marks only the new parent; the one the Film leaves
-    // must recompose the area too, or it keeps showing the Film there.
-    if (film.parent) {
-        InvalidateInParent(&film);
-        MarkDirty(&film);
-    }
+    // The closing tail marks only the new parent.
+    InvalidateLeaving(&film);
     Film* other = v.extra == 0 ? FindFilm(v.value) : nullptr;
     AttachFilm(&film, other, other ? mode : FILMATTACH_DETACH);
     return 0;

@@ -18,7 +18,8 @@ void MarkAncestors(Film* film) {
         if (f->updatesEnabled == 0) return;
         f->needsRedraw = 1;
         f->childrenNeedRedraw = 1;
-        if (f->parent == nullptr) Engine().frameState.store(2);
+        // Or-ed in: the presentation bit of a redrawn display must survive.
+        if (f->parent == nullptr) Engine().frameState.fetch_or(2);
     }
 }
 
@@ -26,6 +27,12 @@ void InvalidateInParent(Film* film) {
     if (film == nullptr || film->parent == nullptr) return;
     ComputeUpdateRect(film);
     RegionAdd(film->parent->dirtyRegion, film->updateRect, film->parent->rect);
+}
+
+void InvalidateLeaving(Film* film) {
+    if (film == nullptr || film->parent == nullptr) return;
+    InvalidateInParent(film);
+    MarkDirty(film);
 }
 
 int32_t ComputeUpdateRect(Film* film) {

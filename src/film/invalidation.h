@@ -32,6 +32,9 @@ void MarkAncestors(Film* film);
 // Adds the area the Film covers (ComputeUpdateRect) to its parent's
 // dirtyRegion; nothing for a root. Sets no flags.
 void InvalidateInParent(Film* film);
+// A Film about to leave its parent (moved or removed): the parent recomposes
+// the area it covered, or it keeps showing the Film there.
+void InvalidateLeaving(Film* film);
 // updateRect = the part of the parent the Film covers, in parent-local
 // coordinates: its rect, or for FILMTYPE_ALPHA Films its imageRect placed
 // through the origin and clipped to rect. 0 when that covers something, -1

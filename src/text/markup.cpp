@@ -96,6 +96,8 @@ int32_t Interpret(Film& film, const char* u) {
             ClearImagePlanes(&film);
             text.penX = 0;
             text.penY = 0;
+            // The cleared page must reach the parent too, or it keeps the old one.
+            InvalidateInParent(&film);
             MarkDirty(&film);
             ++text.shownCount;
             return 0;
