@@ -47,10 +47,19 @@ bool PackFilmProp(int32_t propId, const void* value, PropValue& v) {
             return true;
         }
         case PropLayout::kAddress:
-            if (value) {
-                std::memcpy(&v.address, value, sizeof v.address);
-            } else {
+            if (!value) {
                 v.extra = -1;
+                return true;
+            }
+            std::memcpy(&v.address, value, sizeof v.address);
+            // The effect table is the engine's one and is rewritten by every
+            // GetRedrawFuncs, possibly while a drain on another thread would
+            // read it: the Command carries a copy taken now instead.
+            if (propId == FILMPROP_REDRAW_FUNCS && v.address != 0) {
+                v.buffer = static_cast<char*>(std::malloc(sizeof(RedrawFuncs)));
+                if (!v.buffer) return false;
+                std::memcpy(v.buffer, reinterpret_cast<const void*>(v.address), sizeof(RedrawFuncs));
+                v.address = reinterpret_cast<intptr_t>(v.buffer);
             }
             return true;
         case PropLayout::kSingle:
