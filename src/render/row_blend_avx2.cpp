@@ -11,7 +11,8 @@
 // Weights: with 0 <= opacity <= 256 every weight k = (alpha * opacity) >> 8
 // is at most 255 and fits a byte. A mix d + ((s - d) * k >> 8) is bits 8..15
 // of 256 * d + (s - d) * k, exact in 16-bit lanes as in the SSE2 set. Other
-// opacities, and the pixels after the last whole block, go to the SSE2 set.
+// opacities, and rows shorter than a block, go to the SSE2 set; longer rows
+// are covered by blocks to their end (row_blocks.h).
 #include "render/row_blend.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -29,6 +30,9 @@
 // The loops over a pixel block's three vectors (or channels) must be
 // unrolled, or the vectors go through memory.
 #define QOR_EACH_OF_3 _Pragma("GCC unroll 3")
+
+#define QOR_BLOCK_INLINE QOR_AVX2_INLINE
+#include "render/row_blocks.h"
 
 namespace qor {
 
@@ -162,17 +166,6 @@ struct Weighting {
 
 inline bool ByteWeights(int32_t opacity) { return opacity >= 0 && opacity <= 256; }
 
-// The pixels from `done` on, through the SSE2 blender.
-inline void Rest(RowBlender blender, const RowSpan& row, int32_t done, int32_t count) {
-    if (done >= count) return;
-    RowSpan rest = row;
-    rest.dst += 3 * done;
-    rest.src += 3 * done;
-    rest.srcAlpha += done;
-    if (rest.dstAlpha) rest.dstAlpha += done;
-    blender(rest, count - done);
-}
-
 const RowBlenderSet& Sse2() { return *Sse2RowBlenders(); }
 
 // ---- Colour adjustment ----------------------------------------------------
@@ -286,47 +279,111 @@ struct Adjuster {
     }
 };
 
-// The whole blocks of a row: the adjusting blender, and the adjusting copy.
+// ---- The blocks ------------------------------------------------------------
+
+struct PlainBlock {
+    static constexpr int32_t kWidth = kBlock;
+    static constexpr bool kSourceAlpha = true, kDestinationAlpha = false;
+    Weighting w;
+    QOR_AVX2_INLINE void operator()(uint8_t* dst, uint8_t*, const BlockInput& in) const {
+        const __m256i k = w.Weights(in.srcAlpha);
+        if (All(_mm256_cmpeq_epi8(k, _mm256_setzero_si256()))) return;
+        const __m256i copy =
+            _mm256_cmpeq_epi8(k, _mm256_set1_epi8(static_cast<char>(255)));  // k = 255 copies
+        if (All(copy)) {
+            CopyColour(dst, in.src);
+            return;
+        }
+        const Colour32 s = LoadColour(in.src);
+        Colour32 d = LoadColour(in.dst);
+        QOR_EACH_OF_3
+        for (int v = 0; v < 3; ++v)
+            d.v[v] = _mm256_blendv_epi8(Mix(d.v[v], s.v[v], w.Spread(k, v)), s.v[v], w.Spread(copy, v));
+        StoreColour(dst, d);
+    }
+};
+
 // With byte weights k never reaches 256, the adjusting blender's copy case.
 template <Scale brighten, Scale saturate>
-QOR_AVX2 void AdjustBlendBlocks(const RowSpan& row, int32_t blocks) {
-    uint8_t* dst = row.dst;
-    const uint8_t* src = row.src;
-    const uint8_t* alpha = row.srcAlpha;
-    const Weighting w(row.opacity);
-    const Adjuster adjust(row.brightness, row.saturation);
-    const __m256i zero = _mm256_setzero_si256();
-    for (int32_t b = 0; b < blocks; ++b, dst += 3 * kBlock, src += 3 * kBlock, alpha += kBlock) {
-        const __m256i k = w.Weights(alpha);
-        if (All(_mm256_cmpeq_epi8(k, zero))) continue;
-        const Colour32 c = adjust.Adjust<brighten, saturate>(LoadColour(src));
-        Colour32 d = LoadColour(dst);
+struct AdjustBlock {
+    static constexpr int32_t kWidth = kBlock;
+    static constexpr bool kSourceAlpha = true, kDestinationAlpha = false;
+    Weighting w;
+    Adjuster adjust;
+    QOR_AVX2_INLINE void operator()(uint8_t* dst, uint8_t*, const BlockInput& in) const {
+        const __m256i k = w.Weights(in.srcAlpha);
+        if (All(_mm256_cmpeq_epi8(k, _mm256_setzero_si256()))) return;
+        const Colour32 c = adjust.Adjust<brighten, saturate>(LoadColour(in.src));
+        Colour32 d = LoadColour(in.dst);
         QOR_EACH_OF_3
         for (int v = 0; v < 3; ++v) d.v[v] = Mix(d.v[v], c.v[v], w.Spread(k, v));
         StoreColour(dst, d);
     }
+};
+
+template <Scale brighten, Scale saturate>
+struct AdjustCopyBlock {
+    static constexpr int32_t kWidth = kBlock;
+    static constexpr bool kSourceAlpha = false, kDestinationAlpha = false;
+    Adjuster adjust;
+    QOR_AVX2_INLINE void operator()(uint8_t* dst, uint8_t*, const BlockInput& in) const {
+        StoreColour(dst, adjust.Adjust<brighten, saturate>(LoadColour(in.src)));
+    }
+};
+
+struct AccumulateBlock {
+    static constexpr int32_t kWidth = kBlock;
+    static constexpr bool kSourceAlpha = true, kDestinationAlpha = true;
+    Weighting w;
+    QOR_AVX2_INLINE void operator()(uint8_t* dst, uint8_t* dstAlpha, const BlockInput& in) const {
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i k = w.Weights(in.srcAlpha);
+        const __m256i skipped = _mm256_cmpeq_epi8(k, zero);
+        if (All(skipped)) return;
+        const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in.dstAlpha));
+        // A transparent destination (f = 0) under a weight takes the source
+        // colour and f = k; elsewhere f = f + ((255 - f) * k >> 8).
+        const __m256i fresh = _mm256_andnot_si256(skipped, _mm256_cmpeq_epi8(f, zero));
+        if (All(fresh)) {
+            CopyColour(dst, in.src);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dstAlpha), k);
+            return;
+        }
+        const __m256i full = _mm256_set1_epi8(static_cast<char>(255));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dstAlpha),
+                            _mm256_blendv_epi8(Mix(f, full, k), k, fresh));
+        const Colour32 s = LoadColour(in.src);
+        Colour32 d = LoadColour(in.dst);
+        QOR_EACH_OF_3
+        for (int v = 0; v < 3; ++v)
+            d.v[v] = _mm256_blendv_epi8(Mix(d.v[v], s.v[v], w.Spread(k, v)), s.v[v], w.Spread(fresh, v));
+        StoreColour(dst, d);
+    }
+};
+
+// The adjusting rows, built for every pair of scales; entry 3 * brightness
+// scale + saturation scale.
+template <Scale brighten, Scale saturate>
+QOR_AVX2 void AdjustBlendRow(const RowSpan& row, int32_t count) {
+    BlocksOverRow(
+        row.dst, nullptr, row.src, row.srcAlpha, count,
+        AdjustBlock<brighten, saturate>{Weighting(row.opacity), Adjuster(row.brightness, row.saturation)});
 }
 
 template <Scale brighten, Scale saturate>
-QOR_AVX2 void AdjustCopyBlocks(uint8_t* dst, const uint8_t* src, int32_t blocks, int32_t brightness,
-                               int32_t saturation) {
-    const Adjuster adjust(brightness, saturation);
-    for (int32_t b = 0; b < blocks; ++b, dst += 3 * kBlock, src += 3 * kBlock)
-        StoreColour(dst, adjust.Adjust<brighten, saturate>(LoadColour(src)));
+QOR_AVX2 void AdjustCopyRow(uint8_t* dst, const uint8_t* src, int32_t count, int32_t brightness,
+                            int32_t saturation) {
+    BlocksOverRow(dst, nullptr, src, nullptr, count,
+                  AdjustCopyBlock<brighten, saturate>{Adjuster(brightness, saturation)});
 }
 
-using AdjustBlend = void (*)(const RowSpan& row, int32_t blocks);
-using AdjustCopy = void (*)(uint8_t* dst, const uint8_t* src, int32_t blocks, int32_t brightness,
-                            int32_t saturation);
-
-// Entry 3 * brightness scale + saturation scale.
 template <int... i>
-constexpr std::array<AdjustBlend, sizeof...(i)> BlendTable(std::integer_sequence<int, i...>) {
-    return {AdjustBlendBlocks<Scale(i / kScales), Scale(i % kScales)>...};
+constexpr std::array<RowBlender, sizeof...(i)> BlendTable(std::integer_sequence<int, i...>) {
+    return {AdjustBlendRow<Scale(i / kScales), Scale(i % kScales)>...};
 }
 template <int... i>
-constexpr std::array<AdjustCopy, sizeof...(i)> CopyTable(std::integer_sequence<int, i...>) {
-    return {AdjustCopyBlocks<Scale(i / kScales), Scale(i % kScales)>...};
+constexpr std::array<RowAdjuster, sizeof...(i)> CopyTable(std::integer_sequence<int, i...>) {
+    return {AdjustCopyRow<Scale(i / kScales), Scale(i % kScales)>...};
 }
 constexpr auto kAdjustBlends = BlendTable(std::make_integer_sequence<int, kScales * kScales>());
 constexpr auto kAdjustCopies = CopyTable(std::make_integer_sequence<int, kScales * kScales>());
@@ -337,86 +394,32 @@ inline int ScaleIndex(int32_t brightness, int32_t saturation) {
 }
 
 // ---- The blenders ---------------------------------------------------------
+//
+// Rows shorter than a block, and weights that do not fit a byte, go to the
+// SSE2 set.
 
 QOR_AVX2 void PlainRowBlendAvx2(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity)) return Sse2().plain(row, count);
-    uint8_t* dst = row.dst;
-    const uint8_t* src = row.src;
-    const uint8_t* alpha = row.srcAlpha;
-    const Weighting w(row.opacity);
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i full = _mm256_set1_epi8(static_cast<char>(255));
-    const int32_t blocks = count / kBlock;
-    for (int32_t b = 0; b < blocks; ++b, dst += 3 * kBlock, src += 3 * kBlock, alpha += kBlock) {
-        const __m256i k = w.Weights(alpha);
-        if (All(_mm256_cmpeq_epi8(k, zero))) continue;
-        const __m256i copy = _mm256_cmpeq_epi8(k, full);  // k = 255 copies the source pixel
-        if (All(copy)) {
-            CopyColour(dst, src);
-            continue;
-        }
-        const Colour32 s = LoadColour(src);
-        Colour32 d = LoadColour(dst);
-        QOR_EACH_OF_3
-        for (int v = 0; v < 3; ++v)
-            d.v[v] = _mm256_blendv_epi8(Mix(d.v[v], s.v[v], w.Spread(k, v)), s.v[v], w.Spread(copy, v));
-        StoreColour(dst, d);
-    }
-    Rest(Sse2().plain, row, blocks * kBlock, count);
+    if (!ByteWeights(row.opacity) || count < kBlock) return Sse2().plain(row, count);
+    BlocksOverRow(row.dst, nullptr, row.src, row.srcAlpha, count, PlainBlock{Weighting(row.opacity)});
 }
 
-QOR_AVX2 void AdjustRowBlendAvx2(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity) || !VectorAdjust(row.brightness, row.saturation))
+void AdjustRowBlendAvx2(const RowSpan& row, int32_t count) {
+    if (!ByteWeights(row.opacity) || !VectorAdjust(row.brightness, row.saturation) || count < kBlock)
         return Sse2().adjust(row, count);
-    const int32_t blocks = count / kBlock;
-    kAdjustBlends[ScaleIndex(row.brightness, row.saturation)](row, blocks);
-    Rest(Sse2().adjust, row, blocks * kBlock, count);
+    kAdjustBlends[ScaleIndex(row.brightness, row.saturation)](row, count);
 }
 
-QOR_AVX2 void ColourAdjustRowAvx2(uint8_t* dst, const uint8_t* src, int32_t count, int32_t brightness,
-                                  int32_t saturation) {
-    if ((brightness == 256 && saturation == 256) || !VectorAdjust(brightness, saturation))
+void ColourAdjustRowAvx2(uint8_t* dst, const uint8_t* src, int32_t count, int32_t brightness,
+                         int32_t saturation) {
+    if ((brightness == 256 && saturation == 256) || !VectorAdjust(brightness, saturation) || count < kBlock)
         return Sse2().adjustCopy(dst, src, count, brightness, saturation);
-    const int32_t blocks = count / kBlock;
-    kAdjustCopies[ScaleIndex(brightness, saturation)](dst, src, blocks, brightness, saturation);
-    const int32_t done = blocks * kBlock;
-    Sse2().adjustCopy(dst + 3 * done, src + 3 * done, count - done, brightness, saturation);
+    kAdjustCopies[ScaleIndex(brightness, saturation)](dst, src, count, brightness, saturation);
 }
 
 QOR_AVX2 void AccumulateRowBlendAvx2(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity)) return Sse2().accumulate(row, count);
-    uint8_t* dst = row.dst;
-    uint8_t* dstAlpha = row.dstAlpha;
-    const uint8_t* src = row.src;
-    const uint8_t* alpha = row.srcAlpha;
-    const Weighting w(row.opacity);
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i full = _mm256_set1_epi8(static_cast<char>(255));
-    const int32_t blocks = count / kBlock;
-    for (int32_t b = 0; b < blocks;
-         ++b, dst += 3 * kBlock, src += 3 * kBlock, alpha += kBlock, dstAlpha += kBlock) {
-        const __m256i k = w.Weights(alpha);
-        const __m256i skipped = _mm256_cmpeq_epi8(k, zero);
-        if (All(skipped)) continue;
-        const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dstAlpha));
-        // A transparent destination (f = 0) under a weight takes the source
-        // colour and f = k; elsewhere f = f + ((255 - f) * k >> 8).
-        const __m256i fresh = _mm256_andnot_si256(skipped, _mm256_cmpeq_epi8(f, zero));
-        if (All(fresh)) {
-            CopyColour(dst, src);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dstAlpha), k);
-            continue;
-        }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dstAlpha),
-                            _mm256_blendv_epi8(Mix(f, full, k), k, fresh));
-        const Colour32 s = LoadColour(src);
-        Colour32 d = LoadColour(dst);
-        QOR_EACH_OF_3
-        for (int v = 0; v < 3; ++v)
-            d.v[v] = _mm256_blendv_epi8(Mix(d.v[v], s.v[v], w.Spread(k, v)), s.v[v], w.Spread(fresh, v));
-        StoreColour(dst, d);
-    }
-    Rest(Sse2().accumulate, row, blocks * kBlock, count);
+    if (!ByteWeights(row.opacity) || count < kBlock) return Sse2().accumulate(row, count);
+    BlocksOverRow(row.dst, row.dstAlpha, row.src, row.srcAlpha, count,
+                  AccumulateBlock{Weighting(row.opacity)});
 }
 
 }  // namespace

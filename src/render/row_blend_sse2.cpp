@@ -8,7 +8,9 @@
 // With 0 <= opacity <= 65535 the product alpha * opacity stays below 2^24
 // and k = product >> 8 fits a 16-bit lane; other opacities take the
 // reference path. k = 256 yields s exactly and k = 0 yields d, which covers
-// the copy and skip cases without branches.
+// the copy and skip cases without branches. Rows of eight pixels or more are
+// covered by blocks to their end (row_blocks.h); shorter rows take the
+// reference path too.
 #include "render/row_blend.h"
 
 #if defined(__SSE2__)
@@ -16,6 +18,9 @@
 #include <emmintrin.h>
 
 #include <cstdint>
+
+#define QOR_BLOCK_INLINE inline
+#include "render/row_blocks.h"
 
 namespace qor {
 
@@ -88,21 +93,21 @@ inline __m128i Mix(__m128i d, __m128i s, __m128i k) {
     return _mm_srli_epi16(t, 8);
 }
 
-// Eight pixels of colour s mixed into dst with one weight per pixel.
-inline void MixInto(uint8_t* dst, const Colour8& s, __m128i k) {
-    Colour8 d = LoadColour(dst);
-    Colour8 w = Spread(k);
+// Eight pixels mixed, d + ((s - d) * k >> 8), with one weight per pixel.
+inline Colour8 MixColour(Colour8 d, const Colour8& s, __m128i k) {
+    const Colour8 w = Spread(k);
     for (int i = 0; i < 3; ++i) d.v[i] = Mix(d.v[i], s.v[i], w.v[i]);
-    StoreColour(dst, d);
+    return d;
 }
 
-inline void BlendEight(uint8_t* dst, const uint8_t* src, __m128i k) {
+// Weights 0 leave the pixels alone, 256 copy the source, others mix.
+inline void BlendEight(uint8_t* dst, const BlockInput& in, __m128i k) {
     if (AllEqual(k, _mm_setzero_si128())) return;
     if (AllEqual(k, Splat(256))) {
-        CopyColour(dst, src);
+        CopyColour(dst, in.src);
         return;
     }
-    MixInto(dst, LoadColour(src), k);
+    StoreColour(dst, MixColour(LoadColour(in.dst), LoadColour(in.src), k));
 }
 
 // ---- Colour adjustment ----------------------------------------------------
@@ -199,81 +204,84 @@ inline bool VectorAdjust(int32_t brightness, int32_t saturation) {
     return VectorBrightness(brightness) && VectorSaturation(saturation);
 }
 
-// The pixels from `done` on, through the reference blender.
-inline void Tail(RowBlender reference, const RowSpan& row, int32_t done, int32_t count) {
-    if (done >= count) return;
-    RowSpan rest = row;
-    rest.dst += 3 * done;
-    rest.src += 3 * done;
-    rest.srcAlpha += done;
-    if (rest.dstAlpha) rest.dstAlpha += done;
-    reference(rest, count - done);
-}
+// ---- The blocks and the blenders --------------------------------------------
 
-void PlainRowBlendSse2(const RowSpan& row, int32_t count) {
-    if (!VectorOpacity(row.opacity)) return PlainRowBlend(row, count);
-    const __m128i opacity = Splat(row.opacity);
-    const __m128i full = Splat(255);
-    int32_t i = 0;
-    for (; i + kLanes <= count; i += kLanes) {
-        __m128i k = Weights(row.srcAlpha + i, opacity);
-        k = _mm_sub_epi16(k, _mm_cmpeq_epi16(k, full));  // 255 copies: weight 256
-        BlendEight(row.dst + 3 * i, row.src + 3 * i, k);
+struct PlainBlock {
+    static constexpr int32_t kWidth = kLanes;
+    static constexpr bool kSourceAlpha = true, kDestinationAlpha = false;
+    __m128i opacity;
+    void operator()(uint8_t* dst, uint8_t*, const BlockInput& in) const {
+        __m128i k = Weights(in.srcAlpha, opacity);
+        k = _mm_sub_epi16(k, _mm_cmpeq_epi16(k, Splat(255)));  // 255 copies: weight 256
+        BlendEight(dst, in, k);
     }
-    Tail(PlainRowBlend, row, i, count);
+};
+
+struct AdjustBlock {
+    static constexpr int32_t kWidth = kLanes;
+    static constexpr bool kSourceAlpha = true, kDestinationAlpha = false;
+    __m128i opacity;
+    int32_t brightness, saturation;
+    void operator()(uint8_t* dst, uint8_t*, const BlockInput& in) const {
+        const __m128i k = Weights(in.srcAlpha, opacity);
+        if (AllEqual(k, _mm_setzero_si128())) return;
+        const Colour8 c = AdjustEight(LoadColour(in.src), brightness, saturation);
+        StoreColour(dst, AllEqual(k, Splat(256)) ? c : MixColour(LoadColour(in.dst), c, k));
+    }
+};
+
+struct AdjustCopyBlock {
+    static constexpr int32_t kWidth = kLanes;
+    static constexpr bool kSourceAlpha = false, kDestinationAlpha = false;
+    int32_t brightness, saturation;
+    void operator()(uint8_t* dst, uint8_t*, const BlockInput& in) const {
+        StoreColour(dst, AdjustEight(LoadColour(in.src), brightness, saturation));
+    }
+};
+
+struct AccumulateBlock {
+    static constexpr int32_t kWidth = kLanes;
+    static constexpr bool kSourceAlpha = true, kDestinationAlpha = true;
+    __m128i opacity;
+    void operator()(uint8_t* dst, uint8_t* dstAlpha, const BlockInput& in) const {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i k = Weights(in.srcAlpha, opacity);
+        if (AllEqual(k, zero)) return;
+        const __m128i f = Load8(in.dstAlpha);
+        // A transparent destination (f = 0) with k != 0 takes the source
+        // colour and f = k; elsewhere f = f + ((255 - f) * k >> 8).
+        const __m128i fresh = _mm_andnot_si128(_mm_cmpeq_epi16(k, zero), _mm_cmpeq_epi16(f, zero));
+        const __m128i mixed = Mix(f, Splat(255), k);
+        const __m128i alpha = _mm_or_si128(_mm_and_si128(fresh, k), _mm_andnot_si128(fresh, mixed));
+        Store8(dstAlpha, _mm_and_si128(alpha, Splat(0xFF)));
+        BlendEight(dst, in, _mm_or_si128(_mm_and_si128(fresh, Splat(256)), _mm_andnot_si128(fresh, k)));
+    }
+};
+
+// Rows shorter than a block, and weights beyond the lanes, take the
+// reference path.
+void PlainRowBlendSse2(const RowSpan& row, int32_t count) {
+    if (!VectorOpacity(row.opacity) || count < kLanes) return PlainRowBlend(row, count);
+    BlocksOverRow(row.dst, nullptr, row.src, row.srcAlpha, count, PlainBlock{Splat(row.opacity)});
 }
 
 void AdjustRowBlendSse2(const RowSpan& row, int32_t count) {
-    if (!VectorOpacity(row.opacity) || !VectorAdjust(row.brightness, row.saturation))
+    if (!VectorOpacity(row.opacity) || !VectorAdjust(row.brightness, row.saturation) || count < kLanes)
         return AdjustRowBlend(row, count);
-    const __m128i opacity = Splat(row.opacity);
-    const __m128i copy = Splat(256);
-    int32_t i = 0;
-    for (; i + kLanes <= count; i += kLanes) {
-        __m128i k = Weights(row.srcAlpha + i, opacity);
-        if (AllEqual(k, _mm_setzero_si128())) continue;
-        const Colour8 c = AdjustEight(LoadColour(row.src + 3 * i), row.brightness, row.saturation);
-        if (AllEqual(k, copy)) {
-            StoreColour(row.dst + 3 * i, c);
-        } else {
-            MixInto(row.dst + 3 * i, c, k);
-        }
-    }
-    Tail(AdjustRowBlend, row, i, count);
+    BlocksOverRow(row.dst, nullptr, row.src, row.srcAlpha, count,
+                  AdjustBlock{Splat(row.opacity), row.brightness, row.saturation});
 }
 
 void ColourAdjustRowSse2(uint8_t* dst, const uint8_t* src, int32_t count, int32_t brightness,
                          int32_t saturation) {
-    if ((brightness == 256 && saturation == 256) || !VectorAdjust(brightness, saturation))
+    if ((brightness == 256 && saturation == 256) || !VectorAdjust(brightness, saturation) || count < kLanes)
         return ColourAdjustRow(dst, src, count, brightness, saturation);
-    int32_t i = 0;
-    for (; i + kLanes <= count; i += kLanes)
-        StoreColour(dst + 3 * i, AdjustEight(LoadColour(src + 3 * i), brightness, saturation));
-    ColourAdjustRow(dst + 3 * i, src + 3 * i, count - i, brightness, saturation);
+    BlocksOverRow(dst, nullptr, src, nullptr, count, AdjustCopyBlock{brightness, saturation});
 }
 
 void AccumulateRowBlendSse2(const RowSpan& row, int32_t count) {
-    if (!VectorOpacity(row.opacity)) return AccumulateRowBlend(row, count);
-    const __m128i opacity = Splat(row.opacity);
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i full = Splat(255);
-    const __m128i copy = Splat(256);
-    const __m128i lowByte = Splat(0xFF);
-    int32_t i = 0;
-    for (; i + kLanes <= count; i += kLanes) {
-        __m128i k = Weights(row.srcAlpha + i, opacity);
-        if (AllEqual(k, zero)) continue;
-        __m128i f = Load8(row.dstAlpha + i);
-        // A transparent destination (f = 0) with k != 0 takes the source
-        // colour and f = k; elsewhere f = f + ((255 - f) * k >> 8).
-        __m128i fresh = _mm_andnot_si128(_mm_cmpeq_epi16(k, zero), _mm_cmpeq_epi16(f, zero));
-        __m128i mixed = Mix(f, full, k);
-        __m128i alpha = _mm_or_si128(_mm_and_si128(fresh, k), _mm_andnot_si128(fresh, mixed));
-        Store8(row.dstAlpha + i, _mm_and_si128(alpha, lowByte));
-        __m128i weight = _mm_or_si128(_mm_and_si128(fresh, copy), _mm_andnot_si128(fresh, k));
-        BlendEight(row.dst + 3 * i, row.src + 3 * i, weight);
-    }
-    Tail(AccumulateRowBlend, row, i, count);
+    if (!VectorOpacity(row.opacity) || count < kLanes) return AccumulateRowBlend(row, count);
+    BlocksOverRow(row.dst, row.dstAlpha, row.src, row.srcAlpha, count, AccumulateBlock{Splat(row.opacity)});
 }
 
 }  // namespace
