@@ -9,7 +9,7 @@
  * Shown here: GetRedrawFuncs, installing and removing an effect, the new
  * picture as the first child, ExeQueue while QORPROP_AUTO_REDRAW is on, a rule
  * image drawn in the host's memory and copied into a mask with BitBltMask,
- * FILMPROP_EFFECT_LEVEL, and taking a Film away without leaving its picture.
+ * FILMPROP_EFFECT_LEVEL, and removing the Film that showed the old picture.
  */
 #include <stddef.h>
 #include <stdint.h>
@@ -129,13 +129,6 @@ static int Percent(QorHandle dc, Bgr (*picture)(int32_t, int32_t)) {
 /* One cross-fade byte at progress p: 256 shows the old picture, 0 the new. */
 static uint8_t Mix(uint8_t neu, uint8_t old, int32_t p) { return (uint8_t)((neu * (256 - p) + old * p) >> 8); }
 
-/* Takes a Film off the display: detaching marks the area it leaves, which
-   RemoveFilm alone would not. */
-static void TakeAway(int32_t film) {
-    SetFilmProp(film, FILMPROP_PARENT, NULL);
-    RemoveFilm(film);
-}
-
 int main(void) {
     const int32_t maxFilms = 8, maxActions = 2, fps = FPS, message = NOTIFY_MESSAGE, on = 1;
     const int32_t fadeScript[] = {ACTOP_ANIM_TO, FILMPROP_EFFECT_PARAM1, 0, 300, ACTOP_END};
@@ -208,7 +201,7 @@ int main(void) {
     /* The last frame (progress 0) is the new picture itself. Removing the effect
        gives the display back its normal redraw. */
     SetFilmProp(display, FILMPROP_REDRAW_FUNCS, NULL);
-    TakeAway(checkerboard);
+    RemoveFilm(checkerboard);
     QorAdvanceClock(FRAME_MS);
     QorAdvanceClock(FRAME_MS);
     printf("cross-fade done, %d frames off the formula; showing the gradient: %d%%\n", (int)wrong,
@@ -236,7 +229,7 @@ int main(void) {
     printf("mask wipe   progress %3d  %3d%% turned\n", (int)shown, Percent(dc, Rings));
 
     SetFilmProp(display, FILMPROP_REDRAW_FUNCS, NULL);
-    TakeAway(gradient);
+    RemoveFilm(gradient);
     QorAdvanceClock(FRAME_MS);
     QorAdvanceClock(FRAME_MS);
     printf("wipe done; showing the rings: %d%%\n", Percent(dc, Rings));
