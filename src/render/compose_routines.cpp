@@ -73,6 +73,22 @@ bool MakeOpaqueAlphaView(PixelBuffer& view, int32_t width, int32_t height) {
 
 bool Bound(const ComposeContext& c) { return c.parent && c.child; }
 
+// The rows of a composition step lie a stride apart, each in pages of its
+// own, where the processor's prefetching does not follow them: a narrow area
+// (a dirty tile) would wait on memory at every row. The first bytes of each
+// plane's row a few rows ahead are asked for early; the processor streams
+// the rest of a long row by itself.
+constexpr int32_t kRowsAhead = 4;
+constexpr int64_t kPrefetchBytes = 256;
+
+void PrefetchRow(const PixelBuffer& view, int32_t row, int64_t bytes) {
+    if (!view.bits) return;
+    const uint8_t* at = PixelAddress(view, row, 0);
+    const int64_t n = std::min(bytes, kPrefetchBytes);
+    for (int64_t i = 0; i < n; i += 64) __builtin_prefetch(at + i);
+    __builtin_prefetch(at + n - 1);
+}
+
 bool FitsInt32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
 
 }  // namespace
@@ -156,6 +172,12 @@ void BlendCompose() {
     c.cursor.brightness = c.brightness;
     c.cursor.saturation = c.saturation;
     for (int32_t r = 0; r < c.height; ++r) {
+        if (r + kRowsAhead < c.height) {
+            PrefetchRow(c.dstColour, r + kRowsAhead, int64_t{c.width} * 3);
+            PrefetchRow(c.srcColour, r + kRowsAhead, int64_t{c.width} * 3);
+            if (c.srcAlpha.stride != 0) PrefetchRow(c.srcAlpha, r + kRowsAhead, c.width);
+            if (accumulate) PrefetchRow(c.dstAlpha, r + kRowsAhead, c.width);
+        }
         c.cursor.dst = PixelAddress(c.dstColour, r, 0);
         c.cursor.dstAlpha = accumulate ? PixelAddress(c.dstAlpha, r, 0) : nullptr;
         c.cursor.src = PixelAddress(c.srcColour, r, 0);
