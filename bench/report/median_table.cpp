@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 
 namespace qorbench {
 
@@ -52,6 +53,9 @@ const Measure* MedianCollector::Find(const std::string& name) const {
 
 int RunBenchmarks(int argc, char** argv, MedianCollector& collector) {
     benchmark::Initialize(&argc, argv);
+    // The benchmarks' own lines go to the error stream, the tables to the output.
+    collector.SetOutputStream(&std::cerr);
+    collector.SetErrorStream(&std::cerr);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::Shutdown();

@@ -32,7 +32,8 @@ class MedianCollector : public benchmark::ConsoleReporter {
 };
 
 // Reads Google Benchmark's flags from the command line, runs what they select
-// through `collector` and returns 0, or 1 when the command line was not
+// through `collector` (its lines on the error stream, leaving the output to
+// the caller's table) and returns 0, or 1 when the command line was not
 // understood.
 int RunBenchmarks(int argc, char** argv, MedianCollector& collector);
 
