@@ -1,5 +1,6 @@
 #include "text/glyph.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 
@@ -72,15 +73,16 @@ int32_t RenderGlyph(TextState& text, platform::Handle dc, int32_t code, PixelBuf
     int32_t height = entry.bottom - entry.top;
     int32_t stride = RowStride(width);
     if (target.bits != nullptr) {
+        // The glyph's columns that land inside the target, found once, so the
+        // row loop is a plain run of conversions.
+        const int64_t first = std::max<int64_t>(0, -int64_t{entry.left});
+        const int64_t end = std::min<int64_t>(width, int64_t{target.width} - entry.left);
         for (int32_t r = 0; r < height; ++r) {
             int32_t y = entry.top + r;
             if (y < 0 || y >= target.height) continue;
             const uint8_t* src = entry.levels + int64_t{r} * stride;
             uint8_t* row = target.bits + int64_t{y} * target.stride;
-            for (int32_t c = 0; c < width; ++c) {
-                int32_t x = entry.left + c;
-                if (x >= 0 && x < target.width) row[x] = LevelToAlpha(src[c]);
-            }
+            for (int64_t c = first; c < end; ++c) row[entry.left + c] = LevelToAlpha(src[c]);
         }
     }
     box = Rect{entry.left, entry.top, entry.right, entry.bottom};
