@@ -17,45 +17,94 @@ constexpr uint32_t kTypes[] = {FILMTYPE_WORD_IMAGE,        FILMTYPE_WORD_DISPLAY
                                FILMTYPE_WORD_ADJUST_IMAGE, FILMTYPE_WORD_ALPHA_IMAGE,
                                FILMTYPE_WORD_TEXT,         FILMTYPE_WORD_TRANSPARENT_GROUP};
 
-constexpr int32_t kFilmProps[] = {
-    FILMPROP_PARENT,        FILMPROP_TARGET_DC,      FILMPROP_POSITION,      FILMPROP_X,
-    FILMPROP_Y,             FILMPROP_SIZE,           FILMPROP_WIDTH,         FILMPROP_HEIGHT,
-    FILMPROP_INSERT_BEFORE, FILMPROP_INSERT_AFTER,   FILMPROP_IMAGE_DC,      FILMPROP_ORIGIN,
-    FILMPROP_ORIGIN_X,      FILMPROP_ORIGIN_Y,       FILMPROP_IMAGE_SIZE,    FILMPROP_PIXELS,
-    FILMPROP_ALPHA,         FILMPROP_PIXEL_FORMAT,   FILMPROP_MASK,          FILMPROP_MASK_ORIGIN,
-    FILMPROP_MASK_ORIGIN_X, FILMPROP_MASK_ORIGIN_Y,  FILMPROP_MASK_SIZE,     FILMPROP_TEXT,
-    FILMPROP_TEXT_TOTAL,    FILMPROP_TEXT_COUNT,     FILMPROP_TEXT_FACE,     FILMPROP_TEXT_HEIGHT,
-    FILMPROP_TEXT_ADVANCE,  FILMPROP_TEXT_LINE_ADVANCE, FILMPROP_TEXT_COLOR, FILMPROP_TEXT_WAIT,
-    FILMPROP_TEXT_X,        FILMPROP_TEXT_Y,         FILMPROP_TEXT_POS,      FILMPROP_OPACITY,
-    FILMPROP_BRIGHTNESS,    FILMPROP_SATURATION,     FILMPROP_EFFECT_LEVEL,  FILMPROP_EFFECT_PARAM1,
-    FILMPROP_EFFECT_PARAM2, FILMPROP_EFFECT_PARAM3,  FILMPROP_INVALIDATE_RECT, FILMPROP_HIGHLIGHT_RECT,
-    FILMPROP_REDRAW_FUNCS,  FILMPROP_UPDATES,        FILMPROP_SOURCE_IMAGE,  FILMPROP_SOURCE_MASK,
-    FILMPROP_CELL_X,        FILMPROP_CELL_Y,         0x10003000,             0x10003001,
-    0x1000400C};
+constexpr int32_t kFilmProps[] = {FILMPROP_PARENT,
+                                  FILMPROP_TARGET_DC,
+                                  FILMPROP_POSITION,
+                                  FILMPROP_X,
+                                  FILMPROP_Y,
+                                  FILMPROP_SIZE,
+                                  FILMPROP_WIDTH,
+                                  FILMPROP_HEIGHT,
+                                  FILMPROP_INSERT_BEFORE,
+                                  FILMPROP_INSERT_AFTER,
+                                  FILMPROP_IMAGE_DC,
+                                  FILMPROP_ORIGIN,
+                                  FILMPROP_ORIGIN_X,
+                                  FILMPROP_ORIGIN_Y,
+                                  FILMPROP_IMAGE_SIZE,
+                                  FILMPROP_PIXELS,
+                                  FILMPROP_ALPHA,
+                                  FILMPROP_PIXEL_FORMAT,
+                                  FILMPROP_MASK,
+                                  FILMPROP_MASK_ORIGIN,
+                                  FILMPROP_MASK_ORIGIN_X,
+                                  FILMPROP_MASK_ORIGIN_Y,
+                                  FILMPROP_MASK_SIZE,
+                                  FILMPROP_TEXT,
+                                  FILMPROP_TEXT_TOTAL,
+                                  FILMPROP_TEXT_COUNT,
+                                  FILMPROP_TEXT_FACE,
+                                  FILMPROP_TEXT_HEIGHT,
+                                  FILMPROP_TEXT_ADVANCE,
+                                  FILMPROP_TEXT_LINE_ADVANCE,
+                                  FILMPROP_TEXT_COLOR,
+                                  FILMPROP_TEXT_WAIT,
+                                  FILMPROP_TEXT_X,
+                                  FILMPROP_TEXT_Y,
+                                  FILMPROP_TEXT_POS,
+                                  FILMPROP_OPACITY,
+                                  FILMPROP_BRIGHTNESS,
+                                  FILMPROP_SATURATION,
+                                  FILMPROP_EFFECT_LEVEL,
+                                  FILMPROP_EFFECT_PARAM1,
+                                  FILMPROP_EFFECT_PARAM2,
+                                  FILMPROP_EFFECT_PARAM3,
+                                  FILMPROP_INVALIDATE_RECT,
+                                  FILMPROP_HIGHLIGHT_RECT,
+                                  FILMPROP_REDRAW_FUNCS,
+                                  FILMPROP_UPDATES,
+                                  FILMPROP_SOURCE_IMAGE,
+                                  FILMPROP_SOURCE_MASK,
+                                  FILMPROP_CELL_X,
+                                  FILMPROP_CELL_Y,
+                                  0x10003000,
+                                  0x10003001,
+                                  0x1000400C};
 
-constexpr int32_t kFilmMethods[] = {
-    FILMMETHOD_REDRAW_NOW,     FILMMETHOD_CLEAR_IMAGE,     FILMMETHOD_CLEAR_TEXT,
-    FILMMETHOD_STOP_ACTIONS,   FILMMETHOD_RESUME_ACTIONS,  FILMMETHOD_COPY_PIXELS_TO,
-    FILMMETHOD_COPY_ALPHA_TO,  FILMMETHOD_COPY_MASK_TO,    FILMMETHOD_COPY_SIZE_FROM,
-    FILMMETHOD_MOVE_CHILDREN_TO, FILMMETHOD_FILL_ALPHA,    FILMMETHOD_REFRESH,
-    FILMMETHOD_FILL_PIXELS,    FILMMETHOD_TRIM,            FILMMETHOD_RESET_IMAGE_RECT,
-    FILMMETHOD_STEP_CELL_X,    FILMMETHOD_STEP_CELL_Y,     FILMMETHOD_TINT,
-    0x11000008};
+constexpr int32_t kFilmMethods[] = {FILMMETHOD_REDRAW_NOW,
+                                    FILMMETHOD_CLEAR_IMAGE,
+                                    FILMMETHOD_CLEAR_TEXT,
+                                    FILMMETHOD_STOP_ACTIONS,
+                                    FILMMETHOD_RESUME_ACTIONS,
+                                    FILMMETHOD_COPY_PIXELS_TO,
+                                    FILMMETHOD_COPY_ALPHA_TO,
+                                    FILMMETHOD_COPY_MASK_TO,
+                                    FILMMETHOD_COPY_SIZE_FROM,
+                                    FILMMETHOD_MOVE_CHILDREN_TO,
+                                    FILMMETHOD_FILL_ALPHA,
+                                    FILMMETHOD_REFRESH,
+                                    FILMMETHOD_FILL_PIXELS,
+                                    FILMMETHOD_TRIM,
+                                    FILMMETHOD_RESET_IMAGE_RECT,
+                                    FILMMETHOD_STEP_CELL_X,
+                                    FILMMETHOD_STEP_CELL_Y,
+                                    FILMMETHOD_TINT,
+                                    0x11000008};
 
-constexpr int32_t kEffects[] = {REDRAWFUNC_BLUR,           REDRAWFUNC_BLUR_STEP,  REDRAWFUNC_CROSSFADE,
-                                REDRAWFUNC_CROSSFADE_WORD, REDRAWFUNC_CROSSFADE_SIMD, REDRAWFUNC_FADE_LEVEL,
-                                REDRAWFUNC_MASK_WIPE,      0x12000007};
+constexpr int32_t kEffects[] = {
+    REDRAWFUNC_BLUR,           REDRAWFUNC_BLUR_STEP,  REDRAWFUNC_CROSSFADE, REDRAWFUNC_CROSSFADE_WORD,
+    REDRAWFUNC_CROSSFADE_SIMD, REDRAWFUNC_FADE_LEVEL, REDRAWFUNC_MASK_WIPE, 0x12000007};
 
 constexpr int32_t kActProps[] = {ACTPROP_START_INDEX, ACTPROP_POSITION, ACTPROP_ACTIVE, ACTPROP_TARGET,
                                  ACTPROP_TIME_SCALE,  ACTPROP_STATE,    0x20000006};
 
-constexpr int32_t kActMethods[] = {ACTMETHOD_PLAY,    ACTMETHOD_STOP,         ACTMETHOD_FINISH,
-                                   ACTMETHOD_RESUME,  ACTMETHOD_SUSPEND,      ACTMETHOD_CLEAR_SCRIPT,
+constexpr int32_t kActMethods[] = {ACTMETHOD_PLAY,        ACTMETHOD_STOP,    ACTMETHOD_FINISH,
+                                   ACTMETHOD_RESUME,      ACTMETHOD_SUSPEND, ACTMETHOD_CLEAR_SCRIPT,
                                    ACTMETHOD_APPEND_WORD, 0x21000006};
 
-constexpr int32_t kOpcodes[] = {ACTOP_WAIT,   ACTOP_JUMP,      ACTOP_LOOP,       ACTOP_END,
+constexpr int32_t kOpcodes[] = {ACTOP_WAIT,    ACTOP_JUMP,         ACTOP_LOOP,      ACTOP_END,
                                 ACTOP_ANIM_TO, ACTOP_ANIM_PAIR_BY, ACTOP_TYPE_TEXT, ACTOP_CALL_METHOD,
-                                ACTOP_STEP_X, ACTOP_SET_TARGET};
+                                ACTOP_STEP_X,  ACTOP_SET_TARGET};
 
 bool IsStringProp(int32_t prop) { return prop == FILMPROP_TEXT || prop == FILMPROP_TEXT_FACE; }
 
@@ -77,10 +126,14 @@ struct Contexts {
     }
     intptr_t Pick(Bytes& in) {
         switch (in.U8() % 4) {
-            case 0: return 0;
-            case 1: return gone;
-            case 2: return static_cast<intptr_t>(in.I32());
-            default: return live;
+            case 0:
+                return 0;
+            case 1:
+                return gone;
+            case 2:
+                return static_cast<intptr_t>(in.I32());
+            default:
+                return live;
         }
     }
 };
@@ -157,8 +210,10 @@ void Step(Bytes& in, Contexts& dcs) {
         }
         case 7: {
             const int32_t film = in.Id(qorfuzz::kMaxFilms);
-            if (none) GetFilmProp(film, FilmProp(in), nullptr);
-            else Get(film, FilmProp(in));
+            if (none)
+                GetFilmProp(film, FilmProp(in), nullptr);
+            else
+                Get(film, FilmProp(in));
             break;
         }
         case 8:
@@ -193,8 +248,10 @@ void Step(Bytes& in, Contexts& dcs) {
             ProgressAction(none ? value : in.U8() * 4);
             break;
         case 17:
-            if (none) ExeQueue();
-            else Redraw();
+            if (none)
+                ExeQueue();
+            else
+                Redraw();
             break;
         case 18:
             Blt(in.Id(qorfuzz::kMaxFilms));

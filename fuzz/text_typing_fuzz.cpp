@@ -76,13 +76,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 ProgressAction(in.U8() * 8);
                 break;
             case 6:  // start over, keeping or clearing the pixels
-                if (op & 0x10) SetFilmProp(text, FILMPROP_TEXT, nullptr);
-                else CallFilmMethod(text, FILMMETHOD_CLEAR_TEXT, nullptr);
+                if (op & 0x10)
+                    SetFilmProp(text, FILMPROP_TEXT, nullptr);
+                else
+                    CallFilmMethod(text, FILMMETHOD_CLEAR_TEXT, nullptr);
                 break;
             case 7: {
-                static constexpr int32_t kAttributes[] = {FILMPROP_TEXT_HEIGHT, FILMPROP_TEXT_ADVANCE,
-                                                          FILMPROP_TEXT_LINE_ADVANCE, FILMPROP_TEXT_WAIT,
-                                                          FILMPROP_TEXT_X, FILMPROP_TEXT_Y};
+                static constexpr int32_t kAttributes[] = {
+                    FILMPROP_TEXT_HEIGHT, FILMPROP_TEXT_ADVANCE, FILMPROP_TEXT_LINE_ADVANCE,
+                    FILMPROP_TEXT_WAIT,   FILMPROP_TEXT_X,       FILMPROP_TEXT_Y};
                 const int32_t prop = in.Pick(kAttributes);
                 int32_t value = in.Value();
                 if (prop == FILMPROP_TEXT_HEIGHT) value %= 64;  // large cells only cost time
