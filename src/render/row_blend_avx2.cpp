@@ -1,17 +1,19 @@
 // The row blenders thirty-two pixels at a time with AVX2, for processors that
 // have it (checked at run time; the rest of the engine is built for plain
-// x86-64). They give exactly the bytes of the reference blenders.
+// x86-64), and sixteen at a time in 128-bit vectors for rows of 16 to 31
+// pixels. They give exactly the bytes of the reference blenders.
 //
-// Layout: 32 pixels are 96 colour bytes, held as three vectors whose low
-// halves carry the first 48 bytes (pixels 0..15) and whose high halves the
-// next 48 (pixels 16..31). A vector of 32 alpha bytes then lines up with them
-// half by half, and every shuffle stays inside its half, which is all AVX2
-// shuffles can do.
+// Layout: 16 pixels are 48 colour bytes in three 128-bit vectors, and their
+// 16 alpha bytes line up with them through one shuffle per vector. A 256-bit
+// vector holds two such halves side by side: its low half pixels 0..15 (the
+// first 48 bytes), its high half pixels 16..31, so every shuffle stays inside
+// its half, which is all AVX2 shuffles can do. The code is written once for
+// both widths; the overloads below name the instruction of each.
 //
 // Weights: with 0 <= opacity <= 256 every weight k = (alpha * opacity) >> 8
 // is at most 255 and fits a byte. A mix d + ((s - d) * k >> 8) is bits 8..15
 // of 256 * d + (s - d) * k, exact in 16-bit lanes as in the SSE2 set. Other
-// opacities, and rows shorter than a block, go to the SSE2 set; longer rows
+// opacities, and rows shorter than 16 pixels, go to the SSE2 set; longer rows
 // are covered by blocks to their end (row_blocks.h).
 #include "render/row_blend.h"
 
@@ -38,8 +40,110 @@ namespace qor {
 
 namespace {
 
-constexpr int32_t kBlock = 32;
-constexpr int kAllLanes = -1;  // movemask of 32 set bytes
+// The vector types of the intrinsics without their may_alias attribute,
+// which template arguments cannot carry; memory is still reached through
+// __m128i and __m256i pointers.
+using V128 = long long __attribute__((vector_size(16)));
+using V256 = long long __attribute__((vector_size(32)));
+
+// ---- One name per operation for both widths ---------------------------------
+
+QOR_AVX2_INLINE V128 Or(V128 a, V128 b) { return _mm_or_si128(a, b); }
+QOR_AVX2_INLINE V256 Or(V256 a, V256 b) { return _mm256_or_si256(a, b); }
+QOR_AVX2_INLINE V128 AndNot(V128 a, V128 b) { return _mm_andnot_si128(a, b); }
+QOR_AVX2_INLINE V256 AndNot(V256 a, V256 b) { return _mm256_andnot_si256(a, b); }
+QOR_AVX2_INLINE V128 Add16(V128 a, V128 b) { return _mm_add_epi16(a, b); }
+QOR_AVX2_INLINE V256 Add16(V256 a, V256 b) { return _mm256_add_epi16(a, b); }
+QOR_AVX2_INLINE V128 AddSaturated16(V128 a, V128 b) { return _mm_adds_epi16(a, b); }
+QOR_AVX2_INLINE V256 AddSaturated16(V256 a, V256 b) { return _mm256_adds_epi16(a, b); }
+QOR_AVX2_INLINE V128 Sub16(V128 a, V128 b) { return _mm_sub_epi16(a, b); }
+QOR_AVX2_INLINE V256 Sub16(V256 a, V256 b) { return _mm256_sub_epi16(a, b); }
+QOR_AVX2_INLINE V128 MulLow16(V128 a, V128 b) { return _mm_mullo_epi16(a, b); }
+QOR_AVX2_INLINE V256 MulLow16(V256 a, V256 b) { return _mm256_mullo_epi16(a, b); }
+QOR_AVX2_INLINE V128 MulHighUnsigned16(V128 a, V128 b) { return _mm_mulhi_epu16(a, b); }
+QOR_AVX2_INLINE V256 MulHighUnsigned16(V256 a, V256 b) { return _mm256_mulhi_epu16(a, b); }
+QOR_AVX2_INLINE V128 MulHighSigned16(V128 a, V128 b) { return _mm_mulhi_epi16(a, b); }
+QOR_AVX2_INLINE V256 MulHighSigned16(V256 a, V256 b) { return _mm256_mulhi_epi16(a, b); }
+QOR_AVX2_INLINE V128 MinUnsigned16(V128 a, V128 b) { return _mm_min_epu16(a, b); }
+QOR_AVX2_INLINE V256 MinUnsigned16(V256 a, V256 b) { return _mm256_min_epu16(a, b); }
+template <int n>
+QOR_AVX2_INLINE V128 ShiftRight16(V128 a) {
+    return _mm_srli_epi16(a, n);
+}
+template <int n>
+QOR_AVX2_INLINE V256 ShiftRight16(V256 a) {
+    return _mm256_srli_epi16(a, n);
+}
+template <int n>
+QOR_AVX2_INLINE V128 ShiftRightSigned16(V128 a) {
+    return _mm_srai_epi16(a, n);
+}
+template <int n>
+QOR_AVX2_INLINE V256 ShiftRightSigned16(V256 a) {
+    return _mm256_srai_epi16(a, n);
+}
+template <int n>
+QOR_AVX2_INLINE V128 ShiftLeft16(V128 a) {
+    return _mm_slli_epi16(a, n);
+}
+template <int n>
+QOR_AVX2_INLINE V256 ShiftLeft16(V256 a) {
+    return _mm256_slli_epi16(a, n);
+}
+QOR_AVX2_INLINE V128 Equal8(V128 a, V128 b) { return _mm_cmpeq_epi8(a, b); }
+QOR_AVX2_INLINE V256 Equal8(V256 a, V256 b) { return _mm256_cmpeq_epi8(a, b); }
+QOR_AVX2_INLINE V128 Select8(V128 no, V128 yes, V128 mask) { return _mm_blendv_epi8(no, yes, mask); }
+QOR_AVX2_INLINE V256 Select8(V256 no, V256 yes, V256 mask) { return _mm256_blendv_epi8(no, yes, mask); }
+QOR_AVX2_INLINE V128 Shuffle8(V128 a, V128 indices) { return _mm_shuffle_epi8(a, indices); }
+QOR_AVX2_INLINE V256 Shuffle8(V256 a, V256 indices) { return _mm256_shuffle_epi8(a, indices); }
+QOR_AVX2_INLINE V128 WidenLow(V128 a) { return _mm_unpacklo_epi8(a, _mm_setzero_si128()); }
+QOR_AVX2_INLINE V256 WidenLow(V256 a) { return _mm256_unpacklo_epi8(a, _mm256_setzero_si256()); }
+QOR_AVX2_INLINE V128 WidenHigh(V128 a) { return _mm_unpackhi_epi8(a, _mm_setzero_si128()); }
+QOR_AVX2_INLINE V256 WidenHigh(V256 a) { return _mm256_unpackhi_epi8(a, _mm256_setzero_si256()); }
+// Back to bytes, each 16-bit lane clamped to 0..255; undoes WidenLow/WidenHigh.
+QOR_AVX2_INLINE V128 Narrow(V128 low, V128 high) { return _mm_packus_epi16(low, high); }
+QOR_AVX2_INLINE V256 Narrow(V256 low, V256 high) { return _mm256_packus_epi16(low, high); }
+QOR_AVX2_INLINE bool All(V128 byteMask) { return _mm_movemask_epi8(byteMask) == 0xFFFF; }
+QOR_AVX2_INLINE bool All(V256 byteMask) { return _mm256_movemask_epi8(byteMask) == -1; }
+
+template <typename V>
+QOR_AVX2_INLINE V Bytes(uint8_t b);
+template <>
+QOR_AVX2_INLINE V128 Bytes(uint8_t b) {
+    return _mm_set1_epi8(static_cast<char>(b));
+}
+template <>
+QOR_AVX2_INLINE V256 Bytes(uint8_t b) {
+    return _mm256_set1_epi8(static_cast<char>(b));
+}
+template <typename V>
+QOR_AVX2_INLINE V Lanes16(int32_t x);
+template <>
+QOR_AVX2_INLINE V128 Lanes16(int32_t x) {
+    return _mm_set1_epi16(static_cast<int16_t>(x));
+}
+template <>
+QOR_AVX2_INLINE V256 Lanes16(int32_t x) {
+    return _mm256_set1_epi16(static_cast<int16_t>(x));
+}
+template <typename V>
+QOR_AVX2_INLINE V Load(const uint8_t* p);
+template <>
+QOR_AVX2_INLINE V128 Load(const uint8_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const V128*>(p));
+}
+template <>
+QOR_AVX2_INLINE V256 Load(const uint8_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const V256*>(p));
+}
+QOR_AVX2_INLINE void Store(uint8_t* p, V128 v) { _mm_storeu_si128(reinterpret_cast<V128*>(p), v); }
+QOR_AVX2_INLINE void Store(uint8_t* p, V256 v) { _mm256_storeu_si256(reinterpret_cast<V256*>(p), v); }
+
+// Pixels per vector: one per alpha byte.
+template <typename V>
+constexpr int32_t kPixels = static_cast<int32_t>(sizeof(V));
+
+// ---- Shuffle tables --------------------------------------------------------
 
 using Mask16 = std::array<uint8_t, 16>;
 constexpr uint8_t kNone = 0x80;  // a shuffle index that yields 0
@@ -80,88 +184,98 @@ constexpr std::array<std::array<Mask16, 3>, 3> kScatter{
      {ScatterMask(1, 0), ScatterMask(1, 1), ScatterMask(1, 2)},
      {ScatterMask(2, 0), ScatterMask(2, 1), ScatterMask(2, 2)}}};
 
-QOR_AVX2_INLINE __m256i BothHalves(const Mask16& m) {
-    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m.data())));
+// A table in every half of the vector.
+template <typename V>
+QOR_AVX2_INLINE V EveryHalf(const Mask16& m);
+template <>
+QOR_AVX2_INLINE V128 EveryHalf(const Mask16& m) {
+    return Load<V128>(m.data());
+}
+template <>
+QOR_AVX2_INLINE V256 EveryHalf(const Mask16& m) {
+    return _mm256_broadcastsi128_si256(Load<V128>(m.data()));
 }
 
-QOR_AVX2_INLINE bool All(__m256i byteMask) { return _mm256_movemask_epi8(byteMask) == kAllLanes; }
+// ---- Pixels of colour ------------------------------------------------------
 
-// ---- 32 pixels of colour -------------------------------------------------
-
-struct Colour32 {
-    __m256i v[3];
+template <typename V>
+struct Colour {
+    V v[3];
 };
 
-QOR_AVX2_INLINE Colour32 LoadColour(const uint8_t* p) {
-    Colour32 c;
-    QOR_EACH_OF_3
-    for (int v = 0; v < 3; ++v) {
-        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * v));
-        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48 + 16 * v));
-        c.v[v] = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
-    }
-    return c;
+// Half h of vector v is bytes 48h + 16v of the block.
+QOR_AVX2_INLINE Colour<V128> LoadColour(const uint8_t* p, V128) {
+    return {{Load<V128>(p), Load<V128>(p + 16), Load<V128>(p + 32)}};
 }
-
-QOR_AVX2_INLINE void StoreColour(uint8_t* p, const Colour32& c) {
-    QOR_EACH_OF_3
-    for (int v = 0; v < 3; ++v) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16 * v), _mm256_castsi256_si128(c.v[v]));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 48 + 16 * v), _mm256_extracti128_si256(c.v[v], 1));
-    }
-}
-
-QOR_AVX2_INLINE void CopyColour(uint8_t* dst, const uint8_t* src) {
+QOR_AVX2_INLINE Colour<V256> LoadColour(const uint8_t* p, V256) {
+    Colour<V256> c;
     QOR_EACH_OF_3
     for (int v = 0; v < 3; ++v)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 32 * v),
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 32 * v)));
+        c.v[v] = _mm256_inserti128_si256(_mm256_castsi128_si256(Load<V128>(p + 16 * v)),
+                                         Load<V128>(p + 48 + 16 * v), 1);
+    return c;
+}
+template <typename V>
+QOR_AVX2_INLINE Colour<V> LoadColour(const uint8_t* p) {
+    return LoadColour(p, V{});
+}
+
+QOR_AVX2_INLINE void StoreColour(uint8_t* p, const Colour<V128>& c) {
+    QOR_EACH_OF_3
+    for (int v = 0; v < 3; ++v) Store(p + 16 * v, c.v[v]);
+}
+QOR_AVX2_INLINE void StoreColour(uint8_t* p, const Colour<V256>& c) {
+    QOR_EACH_OF_3
+    for (int v = 0; v < 3; ++v) {
+        Store(p + 16 * v, _mm256_castsi256_si128(c.v[v]));
+        Store(p + 48 + 16 * v, _mm256_extracti128_si256(c.v[v], 1));
+    }
+}
+
+// A straight copy of a block's colour bytes.
+template <typename V>
+QOR_AVX2_INLINE void CopyColour(uint8_t* dst, const uint8_t* src) {
+    QOR_EACH_OF_3
+    for (int v = 0; v < 3; ++v) Store(dst + kPixels<V> * v, Load<V>(src + kPixels<V> * v));
 }
 
 // Bits 8..15 of 256 * d + (s - d) * k in 16-bit lanes.
-QOR_AVX2_INLINE __m256i MixLanes(__m256i d, __m256i s, __m256i k) {
-    const __m256i t =
-        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(s, d), k), _mm256_slli_epi16(d, 8));
-    return _mm256_srli_epi16(t, 8);
+template <typename V>
+QOR_AVX2_INLINE V MixLanes(V d, V s, V k) {
+    return ShiftRight16<8>(Add16(MulLow16(Sub16(s, d), k), ShiftLeft16<8>(d)));
 }
 
-// d + ((s - d) * k >> 8) for 32 bytes, each with its own weight byte.
-QOR_AVX2_INLINE __m256i Mix(__m256i d, __m256i s, __m256i k) {
-    const __m256i z = _mm256_setzero_si256();
-    const __m256i low =
-        MixLanes(_mm256_unpacklo_epi8(d, z), _mm256_unpacklo_epi8(s, z), _mm256_unpacklo_epi8(k, z));
-    const __m256i high =
-        MixLanes(_mm256_unpackhi_epi8(d, z), _mm256_unpackhi_epi8(s, z), _mm256_unpackhi_epi8(k, z));
-    return _mm256_packus_epi16(low, high);
+// d + ((s - d) * k >> 8) for every byte, each with its own weight byte.
+template <typename V>
+QOR_AVX2_INLINE V Mix(V d, V s, V k) {
+    return Narrow(MixLanes(WidenLow(d), WidenLow(s), WidenLow(k)),
+                  MixLanes(WidenHigh(d), WidenHigh(s), WidenHigh(k)));
 }
 
 // What every blender needs for a row: the weights' factor and the spread
 // shuffles, kept in registers.
+template <typename V>
 struct Weighting {
     int32_t opacity;
-    __m256i factor;  // opacity in 16-bit lanes
-    __m256i spread[3];
+    V factor;  // opacity in 16-bit lanes
+    V spread[3];
 
-    QOR_AVX2 explicit Weighting(int32_t o) : opacity(o), factor(_mm256_set1_epi16(static_cast<int16_t>(o))) {
+    QOR_AVX2_INLINE explicit Weighting(int32_t o) : opacity(o), factor(Lanes16<V>(o)) {
         QOR_EACH_OF_3
-        for (int v = 0; v < 3; ++v) spread[v] = BothHalves(kSpread[v]);
+        for (int v = 0; v < 3; ++v) spread[v] = EveryHalf<V>(kSpread[v]);
     }
 
-    // k for 32 pixels, as bytes.
-    QOR_AVX2_INLINE __m256i Weights(const uint8_t* alpha) const {
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(alpha));
+    // k for a vector of pixels, as bytes.
+    QOR_AVX2_INLINE V Weights(const uint8_t* alpha) const {
+        const V a = Load<V>(alpha);
         if (opacity == 256) return a;
-        const __m256i z = _mm256_setzero_si256();
         // alpha * opacity <= 255 * 255 here: the product fits 16 bits.
-        const __m256i low = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(a, z), factor), 8);
-        const __m256i high = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(a, z), factor), 8);
-        return _mm256_packus_epi16(low, high);
+        return Narrow(ShiftRight16<8>(MulLow16(WidenLow(a), factor)),
+                      ShiftRight16<8>(MulLow16(WidenHigh(a), factor)));
     }
 
     // A per-pixel byte copied to each of its pixel's three colour bytes.
-    QOR_AVX2_INLINE __m256i Spread(__m256i perPixel, int v) const {
-        return _mm256_shuffle_epi8(perPixel, spread[v]);
-    }
+    QOR_AVX2_INLINE V Spread(V perPixel, int v) const { return Shuffle8(perPixel, spread[v]); }
 };
 
 inline bool ByteWeights(int32_t opacity) { return opacity >= 0 && opacity <= 256; }
@@ -172,8 +286,8 @@ const RowBlenderSet& Sse2() { return *Sse2RowBlenders(); }
 //
 // The three channels are gathered into vectors of their own (16-bit lanes),
 // adjusted there, and scattered back. How each step is computed depends on
-// the range of its weight, so the block loops are built for every pair of
-// ranges and one is picked per row.
+// the range of its weight, so the rows are built for every pair of ranges
+// and one is picked per row.
 
 enum class Scale {
     kNone,    // 256: the step changes nothing
@@ -195,57 +309,52 @@ inline Scale SaturationScale(int32_t s) {
 }
 inline bool VectorAdjust(int32_t b, int32_t s) { return VectorBrightness(b) && VectorSaturation(s); }
 
+template <typename V>
 struct Adjuster {
-    __m256i brightness, saturation;  // in 16-bit lanes
-    __m256i gather[3][3], scatter[3][3];
+    V brightness, saturation;  // in 16-bit lanes
+    V gather[3][3], scatter[3][3];
 
-    QOR_AVX2 Adjuster(int32_t b, int32_t s)
-        : brightness(_mm256_set1_epi16(static_cast<int16_t>(b))),
-          saturation(_mm256_set1_epi16(static_cast<int16_t>(s))) {
+    QOR_AVX2_INLINE Adjuster(int32_t b, int32_t s) : brightness(Lanes16<V>(b)), saturation(Lanes16<V>(s)) {
         QOR_EACH_OF_3
         for (int v = 0; v < 3; ++v) QOR_EACH_OF_3
         for (int c = 0; c < 3; ++c) {
-            gather[v][c] = BothHalves(kGather[v][c]);
-            scatter[v][c] = BothHalves(kScatter[v][c]);
+            gather[v][c] = EveryHalf<V>(kGather[v][c]);
+            scatter[v][c] = EveryHalf<V>(kScatter[v][c]);
         }
     }
 
     // x * brightness >> 8, clamped to 255.
     template <Scale scale>
-    QOR_AVX2_INLINE __m256i Brighten(__m256i x) const {
-        const __m256i low = _mm256_mullo_epi16(x, brightness);
-        if (scale == Scale::kNarrow) return _mm256_srli_epi16(low, 8);
+    QOR_AVX2_INLINE V Brighten(V x) const {
+        const V low = MulLow16(x, brightness);
+        if (scale == Scale::kNarrow) return ShiftRight16<8>(low);
         // Bits 8..23 of the 24-bit product, then the unsigned minimum.
-        const __m256i q = _mm256_or_si256(_mm256_srli_epi16(low, 8),
-                                          _mm256_slli_epi16(_mm256_mulhi_epu16(x, brightness), 8));
-        return _mm256_min_epu16(q, _mm256_set1_epi16(255));
+        const V q = Or(ShiftRight16<8>(low), ShiftLeft16<8>(MulHighUnsigned16(x, brightness)));
+        return MinUnsigned16(q, Lanes16<V>(255));
     }
 
     // mean + ((x - mean) * saturation >> 8), left unclamped in a signed lane
     // (saturating at the lane's limits, far beyond 0..255).
     template <Scale scale>
-    QOR_AVX2_INLINE __m256i Saturate(__m256i x, __m256i mean) const {
-        const __m256i d = _mm256_sub_epi16(x, mean);
-        const __m256i low = _mm256_mullo_epi16(d, saturation);
-        const __m256i q = scale == Scale::kNarrow
-                              ? _mm256_srai_epi16(low, 8)
-                              : _mm256_or_si256(_mm256_srli_epi16(low, 8),
-                                                _mm256_slli_epi16(_mm256_mulhi_epi16(d, saturation), 8));
-        return _mm256_adds_epi16(mean, q);
+    QOR_AVX2_INLINE V Saturate(V x, V mean) const {
+        const V d = Sub16(x, mean);
+        const V low = MulLow16(d, saturation);
+        const V q = scale == Scale::kNarrow
+                        ? ShiftRightSigned16<8>(low)
+                        : Or(ShiftRight16<8>(low), ShiftLeft16<8>(MulHighSigned16(d, saturation)));
+        return AddSaturated16(mean, q);
     }
 
-    // ColourAdjust of 32 pixels; packing back to bytes clamps to 0..255.
+    // ColourAdjust of a block; narrowing back to bytes clamps to 0..255.
     template <Scale brighten, Scale saturate>
-    QOR_AVX2_INLINE Colour32 Adjust(const Colour32& in) const {
-        const __m256i z = _mm256_setzero_si256();
-        __m256i lanes[3][2];  // channel, then the low and high 8 pixels of each half
+    QOR_AVX2_INLINE Colour<V> Adjust(const Colour<V>& in) const {
+        V lanes[3][2];  // channel, then the low and high 8 pixels of each half
         QOR_EACH_OF_3
         for (int c = 0; c < 3; ++c) {
-            __m256i plane = _mm256_shuffle_epi8(in.v[0], gather[0][c]);
-            plane = _mm256_or_si256(plane, _mm256_shuffle_epi8(in.v[1], gather[1][c]));
-            plane = _mm256_or_si256(plane, _mm256_shuffle_epi8(in.v[2], gather[2][c]));
-            lanes[c][0] = _mm256_unpacklo_epi8(plane, z);
-            lanes[c][1] = _mm256_unpackhi_epi8(plane, z);
+            const V plane = Or(Or(Shuffle8(in.v[0], gather[0][c]), Shuffle8(in.v[1], gather[1][c])),
+                               Shuffle8(in.v[2], gather[2][c]));
+            lanes[c][0] = WidenLow(plane);
+            lanes[c][1] = WidenHigh(plane);
         }
         if (brighten != Scale::kNone) {
             QOR_EACH_OF_3
@@ -255,126 +364,163 @@ struct Adjuster {
             }
         }
         if (saturate != Scale::kNone) {
-            const __m256i third =
-                _mm256_set1_epi16(static_cast<int16_t>(0xAAAB));  // n / 3 = n * 0xAAAB >> 17
+            const V third = Lanes16<V>(0xAAAB);  // n / 3 = n * 0xAAAB >> 17
             QOR_EACH_OF_3
             for (int h = 0; h < 2; ++h) {
-                const __m256i sum = _mm256_add_epi16(_mm256_add_epi16(lanes[0][h], lanes[1][h]), lanes[2][h]);
-                const __m256i mean = _mm256_srli_epi16(_mm256_mulhi_epu16(sum, third), 1);
+                const V sum = Add16(Add16(lanes[0][h], lanes[1][h]), lanes[2][h]);
+                const V mean = ShiftRight16<1>(MulHighUnsigned16(sum, third));
                 QOR_EACH_OF_3
                 for (int c = 0; c < 3; ++c) lanes[c][h] = Saturate<saturate>(lanes[c][h], mean);
             }
         }
-        __m256i planes[3];
+        V planes[3];
         QOR_EACH_OF_3
-        for (int c = 0; c < 3; ++c) planes[c] = _mm256_packus_epi16(lanes[c][0], lanes[c][1]);
-        Colour32 out;
+        for (int c = 0; c < 3; ++c) planes[c] = Narrow(lanes[c][0], lanes[c][1]);
+        Colour<V> out;
         QOR_EACH_OF_3
-        for (int v = 0; v < 3; ++v) {
-            __m256i bytes = _mm256_shuffle_epi8(planes[0], scatter[v][0]);
-            bytes = _mm256_or_si256(bytes, _mm256_shuffle_epi8(planes[1], scatter[v][1]));
-            out.v[v] = _mm256_or_si256(bytes, _mm256_shuffle_epi8(planes[2], scatter[v][2]));
-        }
+        for (int v = 0; v < 3; ++v)
+            out.v[v] = Or(Or(Shuffle8(planes[0], scatter[v][0]), Shuffle8(planes[1], scatter[v][1])),
+                          Shuffle8(planes[2], scatter[v][2]));
         return out;
     }
 };
 
 // ---- The blocks ------------------------------------------------------------
 
+template <typename V>
 struct PlainBlock {
-    static constexpr int32_t kWidth = kBlock;
+    static constexpr int32_t kWidth = kPixels<V>;
     static constexpr bool kSourceAlpha = true, kDestinationAlpha = false;
-    Weighting w;
+    Weighting<V> w;
     QOR_AVX2_INLINE void operator()(uint8_t* dst, uint8_t*, const BlockInput& in) const {
-        const __m256i k = w.Weights(in.srcAlpha);
-        if (All(_mm256_cmpeq_epi8(k, _mm256_setzero_si256()))) return;
-        const __m256i copy =
-            _mm256_cmpeq_epi8(k, _mm256_set1_epi8(static_cast<char>(255)));  // k = 255 copies
+        const V k = w.Weights(in.srcAlpha);
+        if (All(Equal8(k, V{}))) return;
+        const V copy = Equal8(k, Bytes<V>(255));  // k = 255 copies the source pixel
         if (All(copy)) {
-            CopyColour(dst, in.src);
+            CopyColour<V>(dst, in.src);
             return;
         }
-        const Colour32 s = LoadColour(in.src);
-        Colour32 d = LoadColour(in.dst);
+        const Colour<V> s = LoadColour<V>(in.src);
+        Colour<V> d = LoadColour<V>(in.dst);
         QOR_EACH_OF_3
         for (int v = 0; v < 3; ++v)
-            d.v[v] = _mm256_blendv_epi8(Mix(d.v[v], s.v[v], w.Spread(k, v)), s.v[v], w.Spread(copy, v));
+            d.v[v] = Select8(Mix(d.v[v], s.v[v], w.Spread(k, v)), s.v[v], w.Spread(copy, v));
         StoreColour(dst, d);
     }
 };
 
 // With byte weights k never reaches 256, the adjusting blender's copy case.
-template <Scale brighten, Scale saturate>
+template <typename V, Scale brighten, Scale saturate>
 struct AdjustBlock {
-    static constexpr int32_t kWidth = kBlock;
+    static constexpr int32_t kWidth = kPixels<V>;
     static constexpr bool kSourceAlpha = true, kDestinationAlpha = false;
-    Weighting w;
-    Adjuster adjust;
+    Weighting<V> w;
+    Adjuster<V> adjust;
     QOR_AVX2_INLINE void operator()(uint8_t* dst, uint8_t*, const BlockInput& in) const {
-        const __m256i k = w.Weights(in.srcAlpha);
-        if (All(_mm256_cmpeq_epi8(k, _mm256_setzero_si256()))) return;
-        const Colour32 c = adjust.Adjust<brighten, saturate>(LoadColour(in.src));
-        Colour32 d = LoadColour(in.dst);
+        const V k = w.Weights(in.srcAlpha);
+        if (All(Equal8(k, V{}))) return;
+        const Colour<V> c = adjust.template Adjust<brighten, saturate>(LoadColour<V>(in.src));
+        Colour<V> d = LoadColour<V>(in.dst);
         QOR_EACH_OF_3
         for (int v = 0; v < 3; ++v) d.v[v] = Mix(d.v[v], c.v[v], w.Spread(k, v));
         StoreColour(dst, d);
     }
 };
 
-template <Scale brighten, Scale saturate>
+template <typename V, Scale brighten, Scale saturate>
 struct AdjustCopyBlock {
-    static constexpr int32_t kWidth = kBlock;
+    static constexpr int32_t kWidth = kPixels<V>;
     static constexpr bool kSourceAlpha = false, kDestinationAlpha = false;
-    Adjuster adjust;
+    Adjuster<V> adjust;
     QOR_AVX2_INLINE void operator()(uint8_t* dst, uint8_t*, const BlockInput& in) const {
-        StoreColour(dst, adjust.Adjust<brighten, saturate>(LoadColour(in.src)));
+        StoreColour(dst, adjust.template Adjust<brighten, saturate>(LoadColour<V>(in.src)));
     }
 };
 
+template <typename V>
 struct AccumulateBlock {
-    static constexpr int32_t kWidth = kBlock;
+    static constexpr int32_t kWidth = kPixels<V>;
     static constexpr bool kSourceAlpha = true, kDestinationAlpha = true;
-    Weighting w;
+    Weighting<V> w;
     QOR_AVX2_INLINE void operator()(uint8_t* dst, uint8_t* dstAlpha, const BlockInput& in) const {
-        const __m256i zero = _mm256_setzero_si256();
-        const __m256i k = w.Weights(in.srcAlpha);
-        const __m256i skipped = _mm256_cmpeq_epi8(k, zero);
+        const V k = w.Weights(in.srcAlpha);
+        const V skipped = Equal8(k, V{});
         if (All(skipped)) return;
-        const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in.dstAlpha));
+        const V f = Load<V>(in.dstAlpha);
         // A transparent destination (f = 0) under a weight takes the source
         // colour and f = k; elsewhere f = f + ((255 - f) * k >> 8).
-        const __m256i fresh = _mm256_andnot_si256(skipped, _mm256_cmpeq_epi8(f, zero));
+        const V fresh = AndNot(skipped, Equal8(f, V{}));
         if (All(fresh)) {
-            CopyColour(dst, in.src);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dstAlpha), k);
+            CopyColour<V>(dst, in.src);
+            Store(dstAlpha, k);
             return;
         }
-        const __m256i full = _mm256_set1_epi8(static_cast<char>(255));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dstAlpha),
-                            _mm256_blendv_epi8(Mix(f, full, k), k, fresh));
-        const Colour32 s = LoadColour(in.src);
-        Colour32 d = LoadColour(in.dst);
+        Store(dstAlpha, Select8(Mix(f, Bytes<V>(255), k), k, fresh));
+        const Colour<V> s = LoadColour<V>(in.src);
+        Colour<V> d = LoadColour<V>(in.dst);
         QOR_EACH_OF_3
         for (int v = 0; v < 3; ++v)
-            d.v[v] = _mm256_blendv_epi8(Mix(d.v[v], s.v[v], w.Spread(k, v)), s.v[v], w.Spread(fresh, v));
+            d.v[v] = Select8(Mix(d.v[v], s.v[v], w.Spread(k, v)), s.v[v], w.Spread(fresh, v));
         StoreColour(dst, d);
     }
 };
 
-// The adjusting rows, built for every pair of scales; entry 3 * brightness
-// scale + saturation scale.
-template <Scale brighten, Scale saturate>
-QOR_AVX2 void AdjustBlendRow(const RowSpan& row, int32_t count) {
-    BlocksOverRow(
-        row.dst, nullptr, row.src, row.srcAlpha, count,
-        AdjustBlock<brighten, saturate>{Weighting(row.opacity), Adjuster(row.brightness, row.saturation)});
+// ---- The blenders ---------------------------------------------------------
+//
+// Rows of 32 pixels or more take 256-bit blocks, rows of 16 to 31 128-bit
+// ones; shorter rows, and weights that do not fit a byte, go to the SSE2 set.
+
+constexpr int32_t kShortest = kPixels<V128>;
+
+QOR_AVX2 void PlainRowBlendAvx2(const RowSpan& row, int32_t count) {
+    if (!ByteWeights(row.opacity) || count < kShortest) return Sse2().plain(row, count);
+    if (count >= kPixels<V256>)
+        BlocksOverRow(row.dst, nullptr, row.src, row.srcAlpha, count,
+                      PlainBlock<V256>{Weighting<V256>(row.opacity)});
+    else
+        BlocksOverRow(row.dst, nullptr, row.src, row.srcAlpha, count,
+                      PlainBlock<V128>{Weighting<V128>(row.opacity)});
 }
 
+QOR_AVX2 void AccumulateRowBlendAvx2(const RowSpan& row, int32_t count) {
+    if (!ByteWeights(row.opacity) || count < kShortest) return Sse2().accumulate(row, count);
+    if (count >= kPixels<V256>)
+        BlocksOverRow(row.dst, row.dstAlpha, row.src, row.srcAlpha, count,
+                      AccumulateBlock<V256>{Weighting<V256>(row.opacity)});
+    else
+        BlocksOverRow(row.dst, row.dstAlpha, row.src, row.srcAlpha, count,
+                      AccumulateBlock<V128>{Weighting<V128>(row.opacity)});
+}
+
+// The adjusting rows, built for every pair of scales; entry 3 * brightness
+// scale + saturation scale.
+template <typename V, Scale brighten, Scale saturate>
+QOR_AVX2_INLINE void AdjustBlendBlocks(const RowSpan& row, int32_t count) {
+    BlocksOverRow(row.dst, nullptr, row.src, row.srcAlpha, count,
+                  AdjustBlock<V, brighten, saturate>{Weighting<V>(row.opacity),
+                                                     Adjuster<V>(row.brightness, row.saturation)});
+}
+template <Scale brighten, Scale saturate>
+QOR_AVX2 void AdjustBlendRow(const RowSpan& row, int32_t count) {
+    if (count >= kPixels<V256>)
+        AdjustBlendBlocks<V256, brighten, saturate>(row, count);
+    else
+        AdjustBlendBlocks<V128, brighten, saturate>(row, count);
+}
+
+template <typename V, Scale brighten, Scale saturate>
+QOR_AVX2_INLINE void AdjustCopyBlocks(uint8_t* dst, const uint8_t* src, int32_t count, int32_t brightness,
+                                      int32_t saturation) {
+    BlocksOverRow(dst, nullptr, src, nullptr, count,
+                  AdjustCopyBlock<V, brighten, saturate>{Adjuster<V>(brightness, saturation)});
+}
 template <Scale brighten, Scale saturate>
 QOR_AVX2 void AdjustCopyRow(uint8_t* dst, const uint8_t* src, int32_t count, int32_t brightness,
                             int32_t saturation) {
-    BlocksOverRow(dst, nullptr, src, nullptr, count,
-                  AdjustCopyBlock<brighten, saturate>{Adjuster(brightness, saturation)});
+    if (count >= kPixels<V256>)
+        AdjustCopyBlocks<V256, brighten, saturate>(dst, src, count, brightness, saturation);
+    else
+        AdjustCopyBlocks<V128, brighten, saturate>(dst, src, count, brightness, saturation);
 }
 
 template <int... i>
@@ -393,33 +539,18 @@ inline int ScaleIndex(int32_t brightness, int32_t saturation) {
            static_cast<int>(SaturationScale(saturation));
 }
 
-// ---- The blenders ---------------------------------------------------------
-//
-// Rows shorter than a block, and weights that do not fit a byte, go to the
-// SSE2 set.
-
-QOR_AVX2 void PlainRowBlendAvx2(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity) || count < kBlock) return Sse2().plain(row, count);
-    BlocksOverRow(row.dst, nullptr, row.src, row.srcAlpha, count, PlainBlock{Weighting(row.opacity)});
-}
-
 void AdjustRowBlendAvx2(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity) || !VectorAdjust(row.brightness, row.saturation) || count < kBlock)
+    if (!ByteWeights(row.opacity) || !VectorAdjust(row.brightness, row.saturation) || count < kShortest)
         return Sse2().adjust(row, count);
     kAdjustBlends[ScaleIndex(row.brightness, row.saturation)](row, count);
 }
 
 void ColourAdjustRowAvx2(uint8_t* dst, const uint8_t* src, int32_t count, int32_t brightness,
                          int32_t saturation) {
-    if ((brightness == 256 && saturation == 256) || !VectorAdjust(brightness, saturation) || count < kBlock)
+    if ((brightness == 256 && saturation == 256) || !VectorAdjust(brightness, saturation) ||
+        count < kShortest)
         return Sse2().adjustCopy(dst, src, count, brightness, saturation);
     kAdjustCopies[ScaleIndex(brightness, saturation)](dst, src, count, brightness, saturation);
-}
-
-QOR_AVX2 void AccumulateRowBlendAvx2(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity) || count < kBlock) return Sse2().accumulate(row, count);
-    BlocksOverRow(row.dst, row.dstAlpha, row.src, row.srcAlpha, count,
-                  AccumulateBlock{Weighting(row.opacity)});
 }
 
 }  // namespace

@@ -200,6 +200,7 @@ void ExpectAgree(const RowBlenderSet& vector, Blender b, Rows input, int32_t cou
 TEST(RowBlend, VectorAgreesOnEveryWeight) {
     if (VectorSets().empty()) GTEST_SKIP() << "this build has no vector blenders";
     constexpr int kRow = 256 + 8 + 3;  // every alpha value, then the narrower paths
+    constexpr int kShortRow = 16 + 8 + 3;
     const std::array<std::pair<int32_t, int32_t>, 8> adjusts{{{256, 256},
                                                               {128, 128},
                                                               {0, 0},
@@ -224,10 +225,13 @@ TEST(RowBlend, VectorAgreesOnEveryWeight) {
             }
             const auto& [brightness, saturation] = adjusts[pair % adjusts.size()];
             for (const RowBlenderSet* vector : VectorSets()) {
-                ExpectAgree(*vector, kPlain, rows, kRow, opacity, 256, 256);
-                ExpectAgree(*vector, kAccumulate, rows, kRow, opacity, 256, 256);
-                ExpectAgree(*vector, kAdjust, rows, kRow, opacity, brightness, saturation);
-                if (HasFatalFailure()) return;
+                // The whole row, and a row in the band a narrower block serves.
+                for (int32_t count : {kRow, kShortRow}) {
+                    ExpectAgree(*vector, kPlain, rows, count, opacity, 256, 256);
+                    ExpectAgree(*vector, kAccumulate, rows, count, opacity, 256, 256);
+                    ExpectAgree(*vector, kAdjust, rows, count, opacity, brightness, saturation);
+                    if (HasFatalFailure()) return;
+                }
             }
         }
     }
@@ -256,6 +260,14 @@ TEST(RowBlend, VectorColourAdjustAgrees) {
                 vector->adjustCopy(got.data(), src.data(), count, brightness, saturation);
                 ASSERT_EQ(got, want) << vector->name << " brightness " << brightness << " saturation "
                                      << saturation;
+                // A short row, which a narrower block serves, from a few places in the grid.
+                for (int32_t start : {0, 1000, count - 27}) {
+                    std::vector<uint8_t> part(want.begin() + 3 * start, want.begin() + 3 * (start + 27));
+                    std::vector<uint8_t> out(part.size());
+                    vector->adjustCopy(out.data(), src.data() + 3 * start, 27, brightness, saturation);
+                    ASSERT_EQ(out, part) << vector->name << " short row at " << start << " brightness "
+                                         << brightness << " saturation " << saturation;
+                }
             }
         }
     }
