@@ -14,6 +14,7 @@ std::vector<Peer> Peers(Work work) {
         case Work::kBlendSprite:
         case Work::kBlendTranslucent:
             return {{kQor, "QOR PlainRowBlend, 24-bit + a8"},
+                    {kQorSse2, "QOR PlainRowBlend, SSE2 set"},
                     {kPixmanOverMask, "pixman OVER r8g8b8 + a8 mask -> r8g8b8"},
                     {kPixmanOver24, "pixman OVER a8r8g8b8 -> r8g8b8"},
                     {kPixmanOverX888, "pixman over_8888_8888 -> x8r8g8b8"},
@@ -21,9 +22,12 @@ std::vector<Peer> Peers(Work work) {
                     {kSdlBlend32, "SDL2 blend ARGB8888 -> XRGB8888"},
                     {kMemcpy, limit}};
         case Work::kAdjust:
-            return {{kQor, "QOR AdjustRowBlend (128, 128)"}, {kMemcpy, limit}};
+            return {{kQor, "QOR AdjustRowBlend (128, 128)"},
+                    {kQorSse2, "QOR AdjustRowBlend, SSE2 set"},
+                    {kMemcpy, limit}};
         case Work::kAccumulate:
             return {{kQor, "QOR AccumulateRowBlend"},
+                    {kQorSse2, "QOR AccumulateRowBlend, SSE2 set"},
                     {kPixmanOver8888, "pixman over_8888_8888 -> a8r8g8b8"},
                     {kSdlBlendArgb, "SDL2 blend ARGB8888 -> ARGB8888"},
                     {kMemcpy, limit}};

@@ -11,6 +11,7 @@
 #include "film/invalidation.h"
 #include "qor/qor.h"
 #include "render/compose.h"
+#include "render/compose_context.h"
 #include "render/pixel_buffer.h"
 #include "render/row_blend.h"
 
@@ -51,7 +52,14 @@ void Paint(Film& film, uint8_t (*colour)(int32_t, int32_t, int32_t), Work work, 
     }
 }
 
-void Compose(benchmark::State& state, Case c) {
+// The row blender of the set, for the parent's kind.
+qor::RowBlender BlenderOf(const qor::RowBlenderSet& set, Work work) {
+    return work == Work::kAdjust ? set.adjust : work == Work::kAccumulate ? set.accumulate : set.plain;
+}
+
+// `set` null: the blenders composition chooses; otherwise that set's, put in
+// place of the chosen one once the pair is bound.
+void Compose(benchmark::State& state, Case c, const qor::RowBlenderSet* set) {
     uint32_t parentType = FILMTYPE_WORD_DISPLAY;
     uint32_t childType = FILMTYPE_WORD_ALPHA_IMAGE;
     if (c.work == Work::kCopy) childType = FILMTYPE_WORD_IMAGE;
@@ -67,6 +75,7 @@ void Compose(benchmark::State& state, Case c) {
     for (auto _ : state) {
         qor::ChooseCompose(child.get());
         child->composeBeginFunc(parent.get(), child.get());
+        if (set) qor::Composition().rowBlender = BlenderOf(*set, c.work);
         for (const Rect& a : areas) {
             parent->clipRect = {a.x, a.y, a.x + a.w, a.y + a.h};
             child->composeRectFunc();
@@ -74,7 +83,7 @@ void Compose(benchmark::State& state, Case c) {
         benchmark::ClobberMemory();
     }
     CountFrames(state, c);
-    state.SetLabel(qor::RowBlenders().name);
+    state.SetLabel(set ? set->name : qor::RowBlenders().name);
 }
 
 // An effect Film over planes of its own, with one child holding the new
@@ -133,7 +142,10 @@ void Crossfade(benchmark::State& state, Case c, int32_t effect) {
 void RegisterQor() {
     for (const Case& c : Cases()) {
         if (c.work != Work::kCrossfade) {
-            benchmark::RegisterBenchmark(Name(c, kQor).c_str(), Compose, c);
+            benchmark::RegisterBenchmark(Name(c, kQor).c_str(), Compose, c, nullptr);
+            const bool blends = c.work != Work::kCopy;
+            if (blends && qor::Sse2RowBlenders() && qor::VectorRowBlenders() != qor::Sse2RowBlenders())
+                benchmark::RegisterBenchmark(Name(c, kQorSse2).c_str(), Compose, c, qor::Sse2RowBlenders());
             continue;
         }
         benchmark::RegisterBenchmark(Name(c, kQor).c_str(), Crossfade, c, REDRAWFUNC_CROSSFADE_SIMD);

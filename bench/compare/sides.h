@@ -8,7 +8,8 @@
 
 namespace qorcmp {
 
-inline constexpr char kQor[] = "qor";
+inline constexpr char kQor[] = "qor";           // the widest row blenders the processor runs
+inline constexpr char kQorSse2[] = "qor-sse2";  // the SSE2 set, which every x86-64 processor runs
 inline constexpr char kQorWord[] = "qor-word";  // the cross-fade's four-byte loop
 inline constexpr char kQorByte[] = "qor-byte";  // the cross-fade's one-byte loop
 inline constexpr char kPixmanSrc[] = "pixman-src";
