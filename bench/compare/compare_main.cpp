@@ -70,7 +70,7 @@ void PrintTargets(const qorbench::MedianCollector& results) {
     Target(results, sprite, kPixmanOverX888, 1.0, "sprite layer 1280x720: QOR / pixman over_8888_8888");
     Target(results, sprite, kSdlBlend32, 1.0, "sprite layer 1280x720: QOR / SDL2 32-bit blend");
     for (const Case& c : Cases()) {
-        if (c.tiled) continue;
+        if (c.tiled || c.work == Work::kCrossfade) continue;  // the memcpy target is composition's
         Target(results, c, kMemcpy, 0.5,
                qorbench::Format("%s %dx%d: QOR / memcpy of as many bytes", Info(c.work).title, c.frame.width,
                                 c.frame.height)
