@@ -129,8 +129,16 @@ FT_Face LookUpFace(const char* faceName, int32_t weight, bool italic) {
     if (face == nullptr) face = Match(table, nullptr, weight, italic, Need::kJapanese);
     if (face == nullptr)
         face = Match(table, family.empty() ? nullptr : &family, weight, italic, Need::kAnything);
+    // Names come from the host and its markup, so the remembered requests are
+    // bounded; forgetting them only costs new matches, the faces stay open.
+    if (table.byRequest.size() >= kMaxFaceRequests) table.byRequest.clear();
     table.byRequest.emplace(std::move(key), face);  // a miss too: it would only miss again
     return face;
+}
+
+size_t FaceRequestsRemembered() {
+    std::lock_guard guard(FontLock());
+    return Table().byRequest.size();
 }
 
 }  // namespace qor::platform

@@ -6,6 +6,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 
@@ -20,5 +21,9 @@ std::mutex& FontLock();
 // Japanese face; else whatever fontconfig offers for the name. Null when no
 // face at all can be opened. A weight of 0 leaves the weight to the match.
 FT_Face LookUpFace(const char* faceName, int32_t weight, bool italic);
+
+// Most requests LookUpFace remembers, and how many it remembers now.
+constexpr size_t kMaxFaceRequests = 256;
+size_t FaceRequestsRemembered();
 
 }  // namespace qor::platform
