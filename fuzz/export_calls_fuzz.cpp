@@ -276,7 +276,17 @@ void Step(Bytes& in, Contexts& dcs) {
             Capture(in, dcs);
             break;
         case 22:
-            dcs.Replace();
+            if (none) {
+                dcs.Replace();
+            } else {  // the host draws into a Film's picture, or deletes its context
+                intptr_t dc = 0;
+                QorPixels pixels{};
+                if (GetFilmProp(in.Id(qorfuzz::kMaxFilms), FILMPROP_IMAGE_DC, &dc) != 0) break;
+                if (value % 2 && QorGetDcPixels(dc, &pixels) == 0 && pixels.bits)
+                    std::memset(pixels.bits, value, static_cast<size_t>(pixels.stride) * pixels.height);
+                else if (value % 2 == 0)
+                    QorDeleteDc(dc);
+            }
             break;
         default: {
             const int32_t fps = in.Value();

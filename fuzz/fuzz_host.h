@@ -11,6 +11,7 @@
 #include "action/action.h"
 #include "engine/engine_state.h"
 #include "film/film.h"
+#include "platform/gdi_registry.h"
 #include "qor/host.h"
 #include "qor/qor.h"
 
@@ -143,6 +144,16 @@ inline void ResetEngine() {
     SetQORProp(QORPROP_MARKUP_IMAGE_FILM, &none);
     CheckEngine();
     Check(qor::Engine().filmCount == 0);
+    // With no Films left, every device context, bitmap and font that the
+    // input made has been given back: the graphics handles do not pile up.
+    qor::platform::GdiRegistry& registry = qor::platform::Registry();
+    size_t objects;
+    {
+        std::lock_guard lock(registry.mutex);
+        objects = registry.objects.size();
+    }
+    static size_t firstObjects = objects;
+    Check(objects <= firstObjects);
 }
 
 }  // namespace qorfuzz

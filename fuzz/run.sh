@@ -12,11 +12,14 @@ export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 mkdir -p "$build/fuzz-findings" "$build/fuzz-logs"
 
+# An input may legitimately take seconds (markup can ask for cells of 4095
+# pixels, each glyph a second of work under the sanitizers); a hang cannot
+# hide behind the generous per-input timeout.
 run_one() {
     local target=$1 name
     name=$(basename "$target")
     mkdir -p "$build/fuzz-corpus/$name"
-    if "$target" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2560 -print_final_stats=1 \
+    if "$target" -max_total_time="$seconds" -timeout=120 -rss_limit_mb=2560 -print_final_stats=1 \
         -artifact_prefix="$build/fuzz-findings/$name-" \
         "$build/fuzz-corpus/$name" "$here/corpus/$name" >"$build/fuzz-logs/$name.log" 2>&1; then
         echo "$name: $(grep -m1 'stat::number_of_executed_units' "$build/fuzz-logs/$name.log" | awk '{print $2}') executions in ${seconds} s, nothing found"

@@ -22,3 +22,8 @@ qor_require_packages() {
 # What the library and its tests need on every machine.
 QOR_BUILD_PACKAGES=(build-essential cmake pkg-config libgtest-dev libfreetype-dev libfontconfig-dev
                     fonts-ipafont-gothic libpng-dev libsdl2-dev)
+
+# What the test command adds: the clang runtimes for the fuzz targets, the
+# GCC sanitizer runtimes for the sanitizer suites, and a symbolizer for
+# readable reports.
+QOR_CHECK_PACKAGES=(clang libclang-rt-14-dev llvm libasan8 libubsan1 libtsan2)
