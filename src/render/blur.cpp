@@ -48,14 +48,14 @@ int32_t BlurDraw(Film* film) {
         CopyRows(picture, state->snapshot.rows);
         Iterate(picture, state->work.rows, std::clamp(film->effectParam1 >> 4, 0, kMaxBlurIterations));
     }
-    film->updateRect = film->rect;
+    FinishEffectDraw(film);
     return 0;
 }
 
 int32_t BlurStepDraw(Film* film) {
     if (const BlurState* state = states.Find(film))
         Iterate(ColourRowsOf(film->image.pixels), state->work.rows, 1);
-    film->updateRect = film->rect;
+    FinishEffectDraw(film);
     return 0;
 }
 

@@ -41,7 +41,7 @@ int32_t Draw(Film* film, CrossfadeKernel mix) {
         const int32_t p = ClampProgress(film->effectParam1);
         for (int32_t y = 0; y < height; ++y) mix(dst.Row(y), old.Row(y), neu.Row(y), bytes, p);
     }
-    film->updateRect = film->rect;
+    FinishEffectDraw(film);
     return 0;
 }
 

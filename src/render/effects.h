@@ -42,4 +42,10 @@ int32_t MaskWipeAttach(Film* film);
 void MaskWipeDetach(Film* film);
 int32_t MaskWipeDraw(Film* film);
 
+// Ends every draw: the whole Film is to be presented, and an effect Film below
+// a display hands its area to its parent when it was changed, so the parent
+// composes the new picture in the same redraw. (A change made on the effect
+// Film's child, such as the mask wipe's progress, reaches no further.)
+void FinishEffectDraw(Film* film);
+
 }  // namespace qor

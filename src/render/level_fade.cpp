@@ -31,7 +31,7 @@ int32_t LevelFadeDraw(Film* film) {
             LevelFadeBytes(dst.Row(y), src.Row(static_cast<int32_t>(y + offset)), bytes, p);
         }
     }
-    film->updateRect = film->rect;
+    FinishEffectDraw(film);
     return 0;
 }
 

@@ -82,7 +82,7 @@ int32_t MaskWipeDraw(Film* film) {
             MaskWipeRow(dst.Row(y), old.Row(y), neu.Row(y), map, width, weights);
         }
     }
-    film->updateRect = film->rect;
+    FinishEffectDraw(film);
     return 0;
 }
 

@@ -213,11 +213,9 @@ save "after.png"
 INSTANTIATE_TEST_SUITE_P(Effects, QorplayTransition, ::testing::ValuesIn(kTransitions),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Disabled until the engine marks an effect Film's area in its parent when
-// the effect redraws it: a mask wipe's progress lives on the child, which
-// marks only the wiped Film, so a wipe on a Film below the display never
-// reaches the screen (the showcase marks the stage itself once a frame).
-TEST(QorplayRender, DISABLED_MaskWipeBelowTheDisplayReachesTheScreen) {
+// A mask wipe's progress lives on the child, which marks only the wiped Film;
+// the wipe on a Film below the display must still reach the screen.
+TEST(QorplayRender, MaskWipeBelowTheDisplayReachesTheScreen) {
     const auto dir = TestDir() / "out";
     const Played p = Play(WriteScene(R"(
 InitializeQOR
