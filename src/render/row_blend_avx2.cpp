@@ -105,6 +105,8 @@ QOR_AVX2_INLINE V128 Narrow(V128 low, V128 high) { return _mm_packus_epi16(low, 
 QOR_AVX2_INLINE V256 Narrow(V256 low, V256 high) { return _mm256_packus_epi16(low, high); }
 QOR_AVX2_INLINE bool All(V128 byteMask) { return _mm_movemask_epi8(byteMask) == 0xFFFF; }
 QOR_AVX2_INLINE bool All(V256 byteMask) { return _mm256_movemask_epi8(byteMask) == -1; }
+QOR_AVX2_INLINE bool None(V128 byteMask) { return _mm_testz_si128(byteMask, byteMask); }
+QOR_AVX2_INLINE bool None(V256 byteMask) { return _mm256_testz_si256(byteMask, byteMask); }
 
 template <typename V>
 QOR_AVX2_INLINE V Bytes(uint8_t b);
@@ -207,13 +209,11 @@ struct Colour {
 QOR_AVX2_INLINE Colour<V128> LoadColour(const uint8_t* p, V128) {
     return {{Load<V128>(p), Load<V128>(p + 16), Load<V128>(p + 32)}};
 }
+// The 96 bytes as three whole vectors, then their halves exchanged into place.
 QOR_AVX2_INLINE Colour<V256> LoadColour(const uint8_t* p, V256) {
-    Colour<V256> c;
-    QOR_EACH_OF_3
-    for (int v = 0; v < 3; ++v)
-        c.v[v] = _mm256_inserti128_si256(_mm256_castsi128_si256(Load<V128>(p + 16 * v)),
-                                         Load<V128>(p + 48 + 16 * v), 1);
-    return c;
+    const V256 a = Load<V256>(p), b = Load<V256>(p + 32), c = Load<V256>(p + 64);
+    return {{_mm256_permute2x128_si256(a, b, 0x30), _mm256_permute2x128_si256(a, c, 0x21),
+             _mm256_permute2x128_si256(b, c, 0x30)}};
 }
 template <typename V>
 QOR_AVX2_INLINE Colour<V> LoadColour(const uint8_t* p) {
@@ -225,11 +225,9 @@ QOR_AVX2_INLINE void StoreColour(uint8_t* p, const Colour<V128>& c) {
     for (int v = 0; v < 3; ++v) Store(p + 16 * v, c.v[v]);
 }
 QOR_AVX2_INLINE void StoreColour(uint8_t* p, const Colour<V256>& c) {
-    QOR_EACH_OF_3
-    for (int v = 0; v < 3; ++v) {
-        Store(p + 16 * v, _mm256_castsi256_si128(c.v[v]));
-        Store(p + 48 + 16 * v, _mm256_extracti128_si256(c.v[v], 1));
-    }
+    Store(p, _mm256_permute2x128_si256(c.v[0], c.v[1], 0x20));
+    Store(p + 32, _mm256_permute2x128_si256(c.v[2], c.v[0], 0x30));
+    Store(p + 64, _mm256_permute2x128_si256(c.v[1], c.v[2], 0x31));
 }
 
 // A straight copy of a block's colour bytes.
@@ -402,9 +400,14 @@ struct PlainBlock {
         }
         const Colour<V> s = LoadColour<V>(in.src);
         Colour<V> d = LoadColour<V>(in.dst);
-        QOR_EACH_OF_3
-        for (int v = 0; v < 3; ++v)
-            d.v[v] = Select8(Mix(d.v[v], s.v[v], w.Spread(k, v)), s.v[v], w.Spread(copy, v));
+        if (None(copy)) {  // a translucent block: nothing to copy
+            QOR_EACH_OF_3
+            for (int v = 0; v < 3; ++v) d.v[v] = Mix(d.v[v], s.v[v], w.Spread(k, v));
+        } else {
+            QOR_EACH_OF_3
+            for (int v = 0; v < 3; ++v)
+                d.v[v] = Select8(Mix(d.v[v], s.v[v], w.Spread(k, v)), s.v[v], w.Spread(copy, v));
+        }
         StoreColour(dst, d);
     }
 };
