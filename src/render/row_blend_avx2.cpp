@@ -458,12 +458,19 @@ struct AccumulateBlock {
             Store(dstAlpha, k);
             return;
         }
-        Store(dstAlpha, Select8(Mix(f, Bytes<V>(255), k), k, fresh));
+        const V mixed = Mix(f, Bytes<V>(255), k);
         const Colour<V> s = LoadColour<V>(in.src);
         Colour<V> d = LoadColour<V>(in.dst);
-        QOR_EACH_OF_3
-        for (int v = 0; v < 3; ++v)
-            d.v[v] = Select8(Mix(d.v[v], s.v[v], w.Spread(k, v)), s.v[v], w.Spread(fresh, v));
+        if (None(fresh)) {  // the common case inside a group that already holds something
+            Store(dstAlpha, mixed);
+            QOR_EACH_OF_3
+            for (int v = 0; v < 3; ++v) d.v[v] = Mix(d.v[v], s.v[v], w.Spread(k, v));
+        } else {
+            Store(dstAlpha, Select8(mixed, k, fresh));
+            QOR_EACH_OF_3
+            for (int v = 0; v < 3; ++v)
+                d.v[v] = Select8(Mix(d.v[v], s.v[v], w.Spread(k, v)), s.v[v], w.Spread(fresh, v));
+        }
         StoreColour(dst, d);
     }
 };
