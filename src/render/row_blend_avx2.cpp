@@ -90,6 +90,10 @@ template <int n>
 QOR_AVX2_INLINE V256 ShiftLeft16(V256 a) {
     return _mm256_slli_epi16(a, n);
 }
+QOR_AVX2_INLINE V128 ShiftRightBy16(V128 a, V128 n) { return _mm_srl_epi16(a, n); }
+QOR_AVX2_INLINE V256 ShiftRightBy16(V256 a, V128 n) { return _mm256_srl_epi16(a, n); }
+QOR_AVX2_INLINE V128 ShiftRightSignedBy16(V128 a, V128 n) { return _mm_sra_epi16(a, n); }
+QOR_AVX2_INLINE V256 ShiftRightSignedBy16(V256 a, V128 n) { return _mm256_sra_epi16(a, n); }
 QOR_AVX2_INLINE V128 Equal8(V128 a, V128 b) { return _mm_cmpeq_epi8(a, b); }
 QOR_AVX2_INLINE V256 Equal8(V256 a, V256 b) { return _mm256_cmpeq_epi8(a, b); }
 QOR_AVX2_INLINE V128 Select8(V128 no, V128 yes, V128 mask) { return _mm_blendv_epi8(no, yes, mask); }
@@ -289,30 +293,49 @@ const RowBlenderSet& Sse2() { return *Sse2RowBlenders(); }
 
 enum class Scale {
     kNone,    // 256: the step changes nothing
+    kShift,   // 1, 2, 4 .. 128: x * 2^j >> 8 is a shift of x by 8 - j (128 is every Film's default)
     kNarrow,  // the product of a channel and the weight fits 16 bits
     kWide,    // it needs the high half of the product as well
 };
-constexpr int kScales = 3;
+constexpr int kScales = 4;
+
+// The j of a weight 2^j below 256, or -1.
+inline int PowerOfTwo(int32_t w) {
+    for (int j = 0; j < 8; ++j)
+        if (w == 1 << j) return j;
+    return -1;
+}
 
 // Brightness 0..255 keeps x * b below 2^16; up to 65535 the product has 24 bits.
 inline bool VectorBrightness(int32_t b) { return b >= 0 && b <= 65535; }
 inline Scale BrightnessScale(int32_t b) {
-    return b == 256 ? Scale::kNone : b < 256 ? Scale::kNarrow : Scale::kWide;
+    return b == 256             ? Scale::kNone
+           : PowerOfTwo(b) >= 0 ? Scale::kShift
+           : b < 256            ? Scale::kNarrow
+                                : Scale::kWide;
 }
 // A channel lies at most 170 from the mean of three (255, 0, 0), so with
 // |s| <= 192 the product (x - mean) * s fits 16 bits.
 inline bool VectorSaturation(int32_t s) { return s >= INT16_MIN && s <= INT16_MAX; }
 inline Scale SaturationScale(int32_t s) {
-    return s == 256 ? Scale::kNone : s >= -192 && s <= 192 ? Scale::kNarrow : Scale::kWide;
+    return s == 256                ? Scale::kNone
+           : PowerOfTwo(s) >= 0    ? Scale::kShift
+           : s >= -192 && s <= 192 ? Scale::kNarrow
+                                   : Scale::kWide;
 }
 inline bool VectorAdjust(int32_t b, int32_t s) { return VectorBrightness(b) && VectorSaturation(s); }
 
 template <typename V>
 struct Adjuster {
-    V brightness, saturation;  // in 16-bit lanes
+    V brightness, saturation;               // in 16-bit lanes
+    V128 brightnessShift, saturationShift;  // 8 - j for weights 2^j
     V gather[3][3], scatter[3][3];
 
-    QOR_AVX2_INLINE Adjuster(int32_t b, int32_t s) : brightness(Lanes16<V>(b)), saturation(Lanes16<V>(s)) {
+    QOR_AVX2_INLINE Adjuster(int32_t b, int32_t s)
+        : brightness(Lanes16<V>(b)),
+          saturation(Lanes16<V>(s)),
+          brightnessShift(_mm_cvtsi32_si128(8 - PowerOfTwo(b))),
+          saturationShift(_mm_cvtsi32_si128(8 - PowerOfTwo(s))) {
         QOR_EACH_OF_3
         for (int v = 0; v < 3; ++v) QOR_EACH_OF_3
         for (int c = 0; c < 3; ++c) {
@@ -324,6 +347,7 @@ struct Adjuster {
     // x * brightness >> 8, clamped to 255.
     template <Scale scale>
     QOR_AVX2_INLINE V Brighten(V x) const {
+        if (scale == Scale::kShift) return ShiftRightBy16(x, brightnessShift);
         const V low = MulLow16(x, brightness);
         if (scale == Scale::kNarrow) return ShiftRight16<8>(low);
         // Bits 8..23 of the 24-bit product, then the unsigned minimum.
@@ -336,6 +360,7 @@ struct Adjuster {
     template <Scale scale>
     QOR_AVX2_INLINE V Saturate(V x, V mean) const {
         const V d = Sub16(x, mean);
+        if (scale == Scale::kShift) return Add16(mean, ShiftRightSignedBy16(d, saturationShift));
         const V low = MulLow16(d, saturation);
         const V q = scale == Scale::kNarrow
                         ? ShiftRightSigned16<8>(low)
@@ -502,7 +527,7 @@ QOR_AVX2 void AccumulateRowBlendAvx2(const RowSpan& row, int32_t count) {
                       AccumulateBlock<V128>{Weighting<V128>(row.opacity)});
 }
 
-// The adjusting rows, built for every pair of scales; entry 3 * brightness
+// The adjusting rows, built for every pair of scales; entry kScales * brightness
 // scale + saturation scale.
 template <typename V, Scale brighten, Scale saturate>
 QOR_AVX2_INLINE void AdjustBlendBlocks(const RowSpan& row, int32_t count) {
