@@ -1,5 +1,7 @@
 // Several host threads call the exports at random while the worker runs
-// frames on the real clock, in both redraw modes; then the engine stops.
+// frames on the real clock, in each redraw mode and with the threads
+// switching modes, and once on the manual clock moved by another thread;
+// then the engine stops.
 // Nothing may deadlock or crash, and every Film and Action left must be
 // whole: a tree without cycles whose links name live Films, and Actions in a
 // state they can be in. Run under ThreadSanitizer in CI. Nothing here is
@@ -72,7 +74,7 @@ struct Caller {
         for (int32_t w : words) CallActMethod(action, ACTMETHOD_APPEND_WORD, &w);
     }
 
-    void Call(intptr_t dc, std::mutex& effectTable) {
+    void Call(intptr_t dc, std::mutex& effectTable, bool switching) {
         int32_t value = Small(), pair[2] = {Small(), Small()}, out[4] = {};
         const int32_t film = FilmId();
         switch (Below(20)) {
@@ -154,6 +156,10 @@ struct Caller {
                 break;
             }
             default: {
+                if (switching && Below(8) == 0) {
+                    value = Below(2);
+                    SetQORProp(QORPROP_AUTO_REDRAW, &value);
+                }
                 value = Below(60);
                 SetQORProp(Below(2) ? QORPROP_TEXT_COLOR : QORPROP_MARKUP_IMAGE_FILM, &value);
                 GetQORProp(QORPROP_AUTO_REDRAW, out);
@@ -186,12 +192,20 @@ void ExpectWhole() {
     }
 }
 
-class Stress : public ::testing::TestWithParam<int32_t> {};
+struct StressRun {
+    const char* name;
+    int32_t autoRedraw;
+    bool switching;  // the host threads switch the mode too
+    bool manual;     // the manual clock, moved by the main thread
+};
+
+class Stress : public ::testing::TestWithParam<StressRun> {};
 
 TEST_P(Stress, HostThreadsAndTheWorkerShareTheEngine) {
     const int32_t seconds = EnvInt("QOR_STRESS_SECONDS", 1), threads = EnvInt("QOR_STRESS_THREADS", 4);
     const int32_t films = kMaxFilms, displays = 2, actions = kMaxActions, fps = 60;
-    ASSERT_EQ(QorUseManualClock(0), 0);
+    const StressRun run = GetParam();
+    ASSERT_EQ(QorUseManualClock(run.manual), 0);
     SetQORSetting(QORSETTING_MAX_FILMS, &films);
     SetQORSetting(QORSETTING_MAX_DISPLAYS, &displays);
     SetQORSetting(QORSETTING_MAX_ACTIONS, &actions);
@@ -200,8 +214,7 @@ TEST_P(Stress, HostThreadsAndTheWorkerShareTheEngine) {
     const intptr_t windowValue = window;
     SetQORSetting(QORSETTING_NOTIFY_WINDOW, &windowValue);
     ASSERT_EQ(InitializeQOR(), 0);
-    const int32_t mode = GetParam();
-    SetQORProp(QORPROP_AUTO_REDRAW, &mode);
+    SetQORProp(QORPROP_AUTO_REDRAW, &run.autoRedraw);
     const QorHandle dc = QorCreateMemoryDc(64, 48);
     const int32_t display = AddFilm(FILMTYPE_WORD_DISPLAY), size[2] = {64, 48};
     SetFilmProp(display, FILMPROP_TARGET_DC, &dc);
@@ -213,16 +226,19 @@ TEST_P(Stress, HostThreadsAndTheWorkerShareTheEngine) {
     std::vector<Caller> callers(threads);
     std::vector<std::thread> running;
     for (int32_t i = 0; i < threads; ++i) {
-        callers[i].random.seed(static_cast<uint32_t>(1 + i + 100 * mode));
+        callers[i].random.seed(static_cast<uint32_t>(1 + i + 100 * run.autoRedraw));
         running.emplace_back([&, i] {
-            while (!stop.load()) callers[i].Call(dc, effectTable);
+            while (!stop.load()) callers[i].Call(dc, effectTable, run.switching);
         });
     }
     // A drain of messages keeps the window's queue bounded.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     QorMessage message;
     while (std::chrono::steady_clock::now() < end) {
-        if (QorWaitMessage(window, &message, 10) < 0) break;
+        if (run.manual) QorAdvanceClock(16);
+        while (QorTakeMessage(window, &message) == 1) {
+        }
+        if (!run.manual) QorWaitMessage(window, &message, 10);
     }
     stop.store(true);
     for (std::thread& t : running) t.join();
@@ -231,7 +247,7 @@ TEST_P(Stress, HostThreadsAndTheWorkerShareTheEngine) {
     ExpectWhole();
     int64_t calls = 0;
     for (const Caller& c : callers) calls += c.calls;
-    std::printf("stress: autoRedraw %d, %d host threads, %lld calls in %d s\n", mode, threads,
+    std::printf("stress: %s, %d host threads, %lld calls in %d s\n", run.name, threads,
                 static_cast<long long>(calls), seconds);
     EXPECT_GT(calls, 0);
 
@@ -246,9 +262,14 @@ TEST_P(Stress, HostThreadsAndTheWorkerShareTheEngine) {
     SetQORSetting(QORSETTING_NOTIFY_WINDOW, &none);
     QorDestroyWindow(window);
     QorDeleteDc(dc);
+    QorUseManualClock(0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, Stress, ::testing::Values(0, 1),
-                         [](const auto& info) { return info.param ? "AutoRedraw" : "DrainOnCall"; });
+INSTANTIATE_TEST_SUITE_P(Modes, Stress,
+                         ::testing::Values(StressRun{"DrainOnCall", 0, false, false},
+                                           StressRun{"AutoRedraw", 1, false, false},
+                                           StressRun{"Switching", 1, true, false},
+                                           StressRun{"ManualClock", 1, false, true}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
