@@ -254,6 +254,17 @@ QOR_AVX2_INLINE V Mix(V d, V s, V k) {
                   MixLanes(WidenHigh(d), WidenHigh(s), WidenHigh(k)));
 }
 
+// The mix at k = 255 for every byte: 256 d + (s - d) * 255 is 255 s + d,
+// which needs neither the weights nor a multiplication.
+template <typename V>
+QOR_AVX2_INLINE V MixAtFullLanes(V d, V s) {
+    return ShiftRight16<8>(Add16(Sub16(ShiftLeft16<8>(s), s), d));
+}
+template <typename V>
+QOR_AVX2_INLINE V MixAtFull(V d, V s) {
+    return Narrow(MixAtFullLanes(WidenLow(d), WidenLow(s)), MixAtFullLanes(WidenHigh(d), WidenHigh(s)));
+}
+
 // What every blender needs for a row: the weights' factor and the spread
 // shuffles, kept in registers.
 template <typename V>
@@ -449,8 +460,13 @@ struct AdjustBlock {
         if (All(Equal8(k, V{}))) return;
         const Colour<V> c = adjust.template Adjust<brighten, saturate>(LoadColour<V>(in.src));
         Colour<V> d = LoadColour<V>(in.dst);
-        QOR_EACH_OF_3
-        for (int v = 0; v < 3; ++v) d.v[v] = Mix(d.v[v], c.v[v], w.Spread(k, v));
+        if (All(Equal8(k, Bytes<V>(255)))) {  // an opaque block
+            QOR_EACH_OF_3
+            for (int v = 0; v < 3; ++v) d.v[v] = MixAtFull(d.v[v], c.v[v]);
+        } else {
+            QOR_EACH_OF_3
+            for (int v = 0; v < 3; ++v) d.v[v] = Mix(d.v[v], c.v[v], w.Spread(k, v));
+        }
         StoreColour(dst, d);
     }
 };
@@ -483,9 +499,16 @@ struct AccumulateBlock {
             Store(dstAlpha, k);
             return;
         }
-        const V mixed = Mix(f, Bytes<V>(255), k);
         const Colour<V> s = LoadColour<V>(in.src);
         Colour<V> d = LoadColour<V>(in.dst);
+        if (None(fresh) && All(Equal8(k, Bytes<V>(255)))) {  // an opaque block onto held pixels
+            Store(dstAlpha, MixAtFull(f, Bytes<V>(255)));
+            QOR_EACH_OF_3
+            for (int v = 0; v < 3; ++v) d.v[v] = MixAtFull(d.v[v], s.v[v]);
+            StoreColour(dst, d);
+            return;
+        }
+        const V mixed = Mix(f, Bytes<V>(255), k);
         if (None(fresh)) {  // the common case inside a group that already holds something
             Store(dstAlpha, mixed);
             QOR_EACH_OF_3
