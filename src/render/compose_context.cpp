@@ -25,10 +25,12 @@ struct CompositionStore {
     }
 };
 
-CompositionStore& Store() {
-    static CompositionStore store;
-    return store;
-}
+// Built when the library is loaded, before any start, so that a host leaving
+// without TerminateQOR has the worker stopped (at exit) before the records it
+// may still be composing with are released.
+CompositionStore store;
+
+CompositionStore& Store() { return store; }
 
 }  // namespace
 
