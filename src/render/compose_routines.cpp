@@ -1,6 +1,7 @@
 // Choosing how a child is put down, binding the pair, and the compose
 // routines that put it down for one clip rectangle (the parent's clipRect).
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "film/film.h"
@@ -81,9 +82,15 @@ bool Bound(const ComposeContext& c) { return c.parent && c.child; }
 constexpr int32_t kRowsAhead = 4;
 constexpr int64_t kPrefetchBytes = 256;
 
+// PixelAddress(view, row, 0), inline: composition asks for four of them a row.
+uint8_t* RowOf(const PixelBuffer& view, int32_t row) {
+    return view.bits ? view.bits + static_cast<ptrdiff_t>(row) * static_cast<ptrdiff_t>(view.stride)
+                     : nullptr;
+}
+
 void PrefetchRow(const PixelBuffer& view, int32_t row, int64_t bytes) {
     if (!view.bits) return;
-    const uint8_t* at = PixelAddress(view, row, 0);
+    const uint8_t* at = RowOf(view, row);
     const int64_t n = std::min(bytes, kPrefetchBytes);
     for (int64_t i = 0; i < n; i += 64) __builtin_prefetch(at + i);
     __builtin_prefetch(at + n - 1);
@@ -178,10 +185,10 @@ void BlendCompose() {
             if (c.srcAlpha.stride != 0) PrefetchRow(c.srcAlpha, r + kRowsAhead, c.width);
             if (accumulate) PrefetchRow(c.dstAlpha, r + kRowsAhead, c.width);
         }
-        c.cursor.dst = PixelAddress(c.dstColour, r, 0);
-        c.cursor.dstAlpha = accumulate ? PixelAddress(c.dstAlpha, r, 0) : nullptr;
-        c.cursor.src = PixelAddress(c.srcColour, r, 0);
-        c.cursor.srcAlpha = PixelAddress(c.srcAlpha, r, 0);
+        c.cursor.dst = RowOf(c.dstColour, r);
+        c.cursor.dstAlpha = accumulate ? RowOf(c.dstAlpha, r) : nullptr;
+        c.cursor.src = RowOf(c.srcColour, r);
+        c.cursor.srcAlpha = RowOf(c.srcAlpha, r);
         c.rowBlender(c.cursor, c.width);
     }
 }
