@@ -85,3 +85,28 @@ INSTANTIATE_TEST_SUITE_P(Ids, CrossfadeOnDisplay,
                                            REDRAWFUNC_CROSSFADE_SIMD));
 
 }  // namespace
+
+// A mask wipe on a Film below the display: the progress is written on the
+// wiped Film's child, and the new picture must still reach the screen.
+TEST_F(EngineTest, MaskWipeBelowTheDisplayReachesTheScreen) {
+    const qortest::Display display = qortest::MakeDisplay(32, 16);
+    const int32_t stage = AddImage(display.film, 0, 0, 32, 16, kOld);
+    const int32_t old = AddImage(stage, 0, 0, 32, 16, kOld);
+    const int32_t on = 1;
+    ASSERT_EQ(SetQORProp(QORPROP_AUTO_REDRAW, &on), 0);
+    RunFrames(2);
+    ASSERT_EQ(PixelAt(display.dc, 5, 5), kOld);
+
+    const int32_t neu = AddImage(-1, 0, 0, 32, 16, kNew);
+    SetPair(neu, FILMPROP_MASK_SIZE, 32, 16);
+    SetInt(neu, FILMPROP_INSERT_BEFORE, old);  // the wipe's new picture is the first child
+    SetInt(neu, FILMPROP_EFFECT_PARAM1, 256);
+    const intptr_t funcs = reinterpret_cast<intptr_t>(GetRedrawFuncs(REDRAWFUNC_MASK_WIPE));
+    SetFilmProp(stage, FILMPROP_REDRAW_FUNCS, &funcs);
+    RunFrames(2);
+    ASSERT_EQ(PixelAt(display.dc, 5, 5), kOld);
+
+    SetInt(neu, FILMPROP_EFFECT_PARAM1, 0);
+    RunFrames(3);
+    EXPECT_EQ(PixelAt(display.dc, 5, 5), kNew);
+}
