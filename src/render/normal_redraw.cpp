@@ -14,13 +14,6 @@ namespace qor {
 
 namespace {
 
-void RedrawChildren(Film* film) {
-    Film* child = film->firstChild;
-    for (int32_t i = 0; i < film->childCount && child; ++i, child = child->nextSibling) {
-        if (child->drawFunc) child->drawFunc(child);
-    }
-}
-
 void PassDirtyAreasOn(Film* film, int32_t count) {
     if (Film* parent = film->parent) {
         if (!parent->effectActive)
@@ -59,19 +52,10 @@ void ComposeChild(Film* film, Film* child, int32_t count) {
     child->needsRedraw = 0;
 }
 
-}  // namespace
-
-int32_t NormalRedraw(Film* film) {
-    if (!film) return -1;
-    TraceHook("\n\n\n\n\nNormalRedraw ID=%d      ", film->id);
-    if (!film->needsRedraw) return -1;
-    film->needsRedraw = 0;
-    if (film->childrenNeedRedraw) {
-        film->childrenNeedRedraw = 0;
-        RedrawChildren(film);
-    }
+// The part of NormalRedraw after the children have been redrawn.
+void FinishRedraw(Film* film) {
     const int32_t count = RegionCount(film->dirtyRegion);
-    if (count <= 0) return 0;
+    if (count <= 0) return;
     PassDirtyAreasOn(film, count);
     if (film->type & FILMTYPE_TRANSPARENT) ClearTransparent(film, count);
     TraceHook("\n\n\n\nRedrawCount = %d     ", count);
@@ -79,7 +63,49 @@ int32_t NormalRedraw(Film* film) {
     for (int32_t i = 0; i < film->childCount && child; ++i, child = child->nextSibling)
         ComposeChild(film, child, count);
     RegionClear(film->dirtyRegion);
-    return 0;
+}
+
+// The children whose redraw a Film asks for: its first child, or none.
+Film* ChildrenToRedraw(Film* film) {
+    if (!film->childrenNeedRedraw) return nullptr;
+    film->childrenNeedRedraw = 0;
+    return film->firstChild;
+}
+
+}  // namespace
+
+// Children first, as if each child's drawFunc were called in turn; children
+// that draw with NormalRedraw are walked through the tree's own links rather
+// than by nested calls, since a tree may be as deep as the Film table is long.
+int32_t NormalRedraw(Film* root) {
+    if (!root) return -1;
+    TraceHook("\n\n\n\n\nNormalRedraw ID=%d      ", root->id);
+    if (!root->needsRedraw) return -1;
+    root->needsRedraw = 0;
+    Film* film = root;
+    Film* child = ChildrenToRedraw(root);
+    for (;;) {
+        if (child) {
+            Film* next = child->nextSibling;
+            if (child->drawFunc != NormalRedraw) {
+                if (child->drawFunc) child->drawFunc(child);
+            } else {
+                TraceHook("\n\n\n\n\nNormalRedraw ID=%d      ", child->id);
+                if (child->needsRedraw) {
+                    child->needsRedraw = 0;
+                    film = child;
+                    child = ChildrenToRedraw(child);
+                    continue;
+                }
+            }
+            child = next;
+            continue;
+        }
+        FinishRedraw(film);
+        if (film == root) return 0;
+        child = film->nextSibling;
+        film = film->parent;
+    }
 }
 
 }  // namespace qor
