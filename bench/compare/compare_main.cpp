@@ -29,7 +29,7 @@ double Rate(const qorbench::MedianCollector& results, const Case& c, const char*
 }
 
 void PrintTable(const qorbench::MedianCollector& results, int& repetitions) {
-    std::printf("%-44s %-44s %9s %9s\n", "work", "engine", "MP/s", "QOR/it");
+    std::printf("%-52s %-42s %9s %9s\n", "work", "engine", "MP/s", "QOR/it");
     for (const Case& c : Cases()) {
         const double qor = Rate(results, c, kQor);
         bool first = true;
@@ -40,8 +40,10 @@ void PrintTable(const qorbench::MedianCollector& results, int& repetitions) {
             const std::string ratio = std::string_view(p.engine) == kQor || qor == 0
                                           ? ""
                                           : qorbench::Format("%.2f", qor / m->megapixelsPerSecond);
-            std::printf("%-44s %-44s %9.0f %9s\n", first ? CaseTitle(c).c_str() : "", p.label.c_str(),
-                        m->megapixelsPerSecond, ratio.c_str());
+            std::string line = qorbench::Format("%-52s %-42s %9.0f %9s", first ? CaseTitle(c).c_str() : "",
+                                                p.label.c_str(), m->megapixelsPerSecond, ratio.c_str());
+            line.erase(line.find_last_not_of(' ') + 1);
+            std::printf("%s\n", line.c_str());
             first = false;
         }
         if (!first) std::printf("\n");
