@@ -24,7 +24,7 @@ int32_t AnimationStep(Action& a, int32_t t) {
     int32_t* fields[2] = {&v.value, &v.extra};
     for (int i = 0; i < Values; ++i) {
         const auto n = static_cast<int32_t>(f * static_cast<double>(a.delta[i]));
-        *fields[i] = WrapAdd(*fields[i], WrapSub(n, a.applied[i]));
+        *fields[i] = wrap::Add(*fields[i], wrap::Sub(n, a.applied[i]));
         a.applied[i] = n;
     }
     WriteTargetProp(a, propId, v);
@@ -46,8 +46,8 @@ int32_t BeginAnimation(Action& a, int32_t t) {
             a.delta[0] = a.delta[1] = 0;
             return t;
         }
-        a.delta[0] = WrapSub(a.delta[0], v.value);
-        if (Values == 2) a.delta[1] = WrapSub(a.delta[1], v.extra);
+        a.delta[0] = wrap::Sub(a.delta[0], v.value);
+        if (Values == 2) a.delta[1] = wrap::Sub(a.delta[1], v.extra);
     }
     a.applied[0] = a.applied[1] = 0;
     a.step = AnimationStep<Values>;

@@ -6,6 +6,7 @@
 
 #include "action/action.h"
 #include "engine/prop_value.h"
+#include "platform/wrap.h"
 
 namespace qor {
 
@@ -39,16 +40,5 @@ int32_t OpStepX(Action& action, int32_t t);
 int32_t OpStepY(Action& action, int32_t t);
 int32_t OpCallMethod(Action& action, int32_t t);
 int32_t OpTypeText(Action& action, int32_t t);
-
-// 32-bit arithmetic that wraps instead of overflowing.
-inline int32_t WrapAdd(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-inline int32_t WrapSub(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-inline int32_t WrapMul(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
-}
 
 }  // namespace qor

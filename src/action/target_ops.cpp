@@ -33,7 +33,7 @@ int32_t StepCell(Action& a, int32_t t, int32_t sizeProp, int32_t originProp) {
     PropValue origin;
     ReadTargetProp(a, sizeProp, size);
     ReadTargetProp(a, originProp, origin);
-    PropValue v{WrapAdd(origin.value, WrapMul(a.operands[0], size.value)), 0, nullptr, 0};
+    PropValue v{wrap::Add(origin.value, wrap::Mul(a.operands[0], size.value)), 0, nullptr, 0};
     WriteTargetProp(a, originProp, v);
     a.step = InterpretNext;
     return t;

@@ -21,7 +21,7 @@ int64_t Consume(Action& a, int32_t& t) {
 }  // namespace
 
 void StartTimedStep(Action& action, int32_t ms) {
-    action.stepDuration = WrapMul(ms, action.timeScale) / 1000;
+    action.stepDuration = wrap::Mul(ms, action.timeScale) / 1000;
     action.stepElapsed = 0;
 }
 

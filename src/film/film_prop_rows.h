@@ -6,6 +6,7 @@
 #include "engine/prop_value.h"
 #include "film/film.h"
 #include "film/film_props.h"
+#include "platform/wrap.h"
 
 namespace qor {
 
@@ -63,22 +64,6 @@ void ReadFieldPair(Film& film, PropValue& v) {
     v.value = *F(film);
     v.extra = *G(film);
 }
-
-// 32-bit arithmetic with wrap-around, as host-given values are specified;
-// the divisions truncate toward zero and never trap (INT32_MIN / -1 wraps).
-namespace wrap {
-inline int32_t Add(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-inline int32_t Sub(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-inline int32_t Mul(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
-}
-inline int32_t Div(int32_t a, int32_t b) { return static_cast<int32_t>(int64_t{a} / b); }
-inline int32_t Mod(int32_t a, int32_t b) { return static_cast<int32_t>(int64_t{a} % b); }
-}  // namespace wrap
 
 // Placement and tree.
 int32_t WriteParent(Film& film, PropValue& v);

@@ -8,18 +8,16 @@
 #include <cstdint>
 
 #include "film/film.h"
+#include "platform/wrap.h"
 
 namespace qor {
 
 // Moves r by (dx, dy), wrapping like all host-given 32-bit geometry.
 inline void ShiftRect(Rect& r, int32_t dx, int32_t dy) {
-    auto add = [](int32_t a, int32_t b) {
-        return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-    };
-    r.left = add(r.left, dx);
-    r.right = add(r.right, dx);
-    r.top = add(r.top, dy);
-    r.bottom = add(r.bottom, dy);
+    r.left = wrap::Add(r.left, dx);
+    r.right = wrap::Add(r.right, dx);
+    r.top = wrap::Add(r.top, dy);
+    r.bottom = wrap::Add(r.bottom, dy);
 }
 
 // Flags the Film, then its ancestors through MarkAncestors. On a root only the

@@ -3,16 +3,10 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/wrap.h"
+
 namespace qor {
 namespace {
-
-// Coordinates follow 32-bit arithmetic with wrap-around, never undefined overflow.
-int32_t Add32(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-int32_t Sub32(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
 
 // N has exactly three edges inside E: cut it down to the part outside E.
 void TrimNew(Rect& n, const Rect& e) {
@@ -88,7 +82,7 @@ void RegionClear(RegionList& list) {
 
 int32_t RegionAdd(RegionList& list, const Rect& rect, const Rect& bounds) {
     Rect n = rect;
-    const Rect area{0, 0, Sub32(bounds.right, bounds.left), Sub32(bounds.bottom, bounds.top)};
+    const Rect area{0, 0, wrap::Sub(bounds.right, bounds.left), wrap::Sub(bounds.bottom, bounds.top)};
     if (RectIntersect(n, area) != 0) return 0;
 
     // On allocation failure the list stays as it was: the area is then
@@ -152,7 +146,7 @@ int32_t RegionAddList(RegionList& dst, const RegionList& src, const Rect& offset
     for (int32_t i = 0; i < count; ++i) {
         Rect r;
         RegionGetRect(src, i, r);
-        r = Rect{Add32(r.left, dx), Add32(r.top, dy), Add32(r.right, dx), Add32(r.bottom, dy)};
+        r = Rect{wrap::Add(r.left, dx), wrap::Add(r.top, dy), wrap::Add(r.right, dx), wrap::Add(r.bottom, dy)};
         RegionAdd(dst, r, clip);
     }
     return 0;

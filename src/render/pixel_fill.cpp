@@ -4,14 +4,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/wrap.h"
 #include "render/pixel_buffer.h"
 
 namespace qor {
 namespace {
-
-int32_t Add32(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
 
 // Fills `bytes` bytes with the pixel value, low byte first: one pixel is
 // written, then the filled part is copied after itself, doubling each time.
@@ -61,7 +58,7 @@ void FillRect(PixelBuffer& plane, Rect& rect, uint32_t colour) {
 void FillRectByte(PixelBuffer& plane, Rect& rect, uint32_t value) { FillRect(plane, rect, value & 0xFFu); }
 
 void FillRectXYWH(PixelBuffer& plane, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t value) {
-    Rect rect{x, y, Add32(x, width), Add32(y, height)};
+    Rect rect{x, y, wrap::Add(x, width), wrap::Add(y, height)};
     FillRectByte(plane, rect, value);
 }
 

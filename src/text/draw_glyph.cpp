@@ -3,6 +3,7 @@
 #include "film/rect.h"
 #include "film/region.h"
 #include "platform/gdi.h"
+#include "platform/wrap.h"
 #include "render/pixel_buffer.h"
 #include "text/glyph.h"
 #include "text/markup.h"
@@ -10,23 +11,13 @@
 namespace qor {
 namespace {
 
-// Coordinates wrap like the 32-bit registers they were designed for.
-int32_t Add(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-int32_t Sub(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-
-Rect Offset(const Rect& r, int32_t dx, int32_t dy) {
-    return Rect{Add(r.left, dx), Add(r.top, dy), Add(r.right, dx), Add(r.bottom, dy)};
-}
-
 // The drawn area d (Film coordinates) joins the extent and the parent's dirty region.
 void RecordDrawn(Film& film, const Rect& d) {
     if (film.parent == nullptr) return;
     RectUnion(film.text.extent, d);
-    RegionAdd(film.parent->dirtyRegion, Offset(d, film.rect.left, film.rect.top), film.parent->rect);
+    Rect shifted = d;
+    ShiftRect(shifted, film.rect.left, film.rect.top);
+    RegionAdd(film.parent->dirtyRegion, shifted, film.parent->rect);
     MarkDirty(&film);
 }
 
@@ -48,7 +39,8 @@ void DrawGlyph(Film& film, int32_t code) {
     platform::DeleteDC(dc);
 
     if (rendered == 0) {
-        Rect d = Offset(box, text.penX, text.penY);
+        Rect d = box;
+        ShiftRect(d, text.penX, text.penY);
         // The copy replaces the alpha of the whole box, its empty pixels included.
         Blit(film.image.alpha, d.left, d.top, box.right - box.left, box.bottom - box.top, cell, box.left,
              box.top);
@@ -60,11 +52,11 @@ void DrawGlyph(Film& film, int32_t code) {
 
 void DrawPicture(Film& film, const Film& picture, int32_t left, int32_t top, int32_t right, int32_t bottom) {
     TextState& text = film.text;
-    int32_t width = Sub(right, left);
-    int32_t height = Sub(bottom, top);
+    int32_t width = wrap::Sub(right, left);
+    int32_t height = wrap::Sub(bottom, top);
     Blit(film.image.pixels, text.penX, text.penY, width, height, picture.image.pixels, left, top);
     Blit(film.image.alpha, text.penX, text.penY, width, height, picture.image.alpha, left, top);
-    RecordDrawn(film, Rect{text.penX, text.penY, Add(text.penX, width), Add(text.penY, height)});
+    RecordDrawn(film, Rect{text.penX, text.penY, wrap::Add(text.penX, width), wrap::Add(text.penY, height)});
 }
 
 }  // namespace qor
