@@ -14,13 +14,15 @@ mkdir -p "$build/fuzz-findings" "$build/fuzz-logs"
 
 # An input may legitimately take seconds (markup can ask for cells of 4095
 # pixels, each glyph a second of work under the sanitizers); a hang cannot
-# hide behind the generous per-input timeout.
+# hide behind the generous per-input timeout. Sixteen Films may each hold
+# planes of up to the 1 GiB limit, so the memory limit is generous too,
+# while no single allocation may pass that limit.
 run_one() {
     local target=$1 name
     name=$(basename "$target")
     mkdir -p "$build/fuzz-corpus/$name"
-    if "$target" -max_total_time="$seconds" -timeout=120 -rss_limit_mb=2560 -print_final_stats=1 \
-        -artifact_prefix="$build/fuzz-findings/$name-" \
+    if "$target" -max_total_time="$seconds" -timeout=120 -rss_limit_mb=4096 -malloc_limit_mb=1100 \
+        -print_final_stats=1 -artifact_prefix="$build/fuzz-findings/$name-" \
         "$build/fuzz-corpus/$name" "$here/corpus/$name" >"$build/fuzz-logs/$name.log" 2>&1; then
         echo "$name: $(grep -m1 'stat::number_of_executed_units' "$build/fuzz-logs/$name.log" | awk '{print $2}') executions in ${seconds} s, nothing found"
     else
