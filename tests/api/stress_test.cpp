@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <ostream>
 #include <random>
 #include <thread>
 #include <vector>
@@ -198,6 +199,9 @@ struct StressRun {
     bool switching;  // the host threads switch the mode too
     bool manual;     // the manual clock, moved by the main thread
 };
+
+// Named by its name: the record's padding is no value to print.
+void PrintTo(const StressRun& run, std::ostream* out) { *out << run.name; }
 
 class Stress : public ::testing::TestWithParam<StressRun> {};
 
