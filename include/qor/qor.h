@@ -351,8 +351,9 @@ extern "C" {
 /* Install by writing the returned table's address to FILMPROP_REDRAW_FUNCS,
  * then drive FILMPROP_EFFECT_PARAM1. The "new picture" is the first child's.
  * Each Film keeps its own effect state, so any number of Films may run effects
- * of the same family at once. GetRedrawFuncs fills one shared table: apply the
- * install (drain it) before asking for another effect. */
+ * of the same family at once. GetRedrawFuncs fills one shared table; writing
+ * its address to FILMPROP_REDRAW_FUNCS copies the entries when the write is
+ * queued, so asking for another effect afterwards is safe. */
 
 #define REDRAWFUNC_BLUR             0x12000001 /* blur of the snapshot, PARAM1 / 16 iterations */
 #define REDRAWFUNC_BLUR_STEP        0x12000002 /* one more blur iteration on every redraw */
@@ -676,7 +677,7 @@ QOR_API int32_t WaitBlt(void) QOR_NOEXCEPT;
 
 /* Immediate, also while stopped: fill the engine's one effect table for a
  * REDRAWFUNC_* id and return it, or NULL for an unknown id. Each call
- * overwrites the table, so apply the install before asking for another. */
+ * overwrites the table; FILMPROP_REDRAW_FUNCS copies it when queued. */
 QOR_API const RedrawFuncs* GetRedrawFuncs(int32_t effectId) QOR_NOEXCEPT;
 
 /* Immediate, also while stopped: capture width x height pixels from srcDc
