@@ -1,18 +1,13 @@
 // Action properties: the handler of queued writes and the immediate read.
 #include "action/action.h"
 #include "engine/engine_state.h"
-#include "engine/trace.h"
 #include "qor/qor.h"
 
 namespace qor {
 
 namespace {
 
-int32_t UnknownProperty(int32_t propId) {
-    SetLastError(QORERR_PARAM);
-    TraceHook("SetActProp Parm Error!!(PropertyID=%d)", propId);
-    return -1;
-}
+int32_t UnknownProperty(int32_t propId) { return RefuseUnknownId("SetActProp Parm Error!!(PropertyID=%d)", propId); }
 
 }  // namespace
 

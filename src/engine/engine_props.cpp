@@ -5,7 +5,6 @@
 
 #include "engine/command_queue.h"
 #include "engine/engine_state.h"
-#include "engine/trace.h"
 #include "qor/qor.h"
 #include "text/text_state.h"
 
@@ -44,9 +43,7 @@ int32_t ApplySetQORProp(int32_t propId, PropValue& v) {
             style.charWait = v.value;
             return 0;
         default:
-            SetLastError(QORERR_PARAM);
-            TraceHook("SetQORProp Parm Error!!(PropertyID=%d)", propId);
-            return -1;
+            return RefuseUnknownId("SetQORProp Parm Error!!(PropertyID=%d)", propId);
     }
 }
 
@@ -76,9 +73,7 @@ extern "C" QOR_API int32_t GetQORProp(int32_t propId, int32_t* out) noexcept {
     if (!EngineRunning() || !out) return -1;
     // The one readable property is a single atomic integer: no lock needed.
     if (propId != QORPROP_AUTO_REDRAW) {
-        SetLastError(QORERR_PARAM);
-        TraceHook("GetQORProp Parm Error!!(PropertyID=%d)", propId);
-        return -1;
+        return RefuseUnknownId("GetQORProp Parm Error!!(PropertyID=%d)", propId);
     }
     *out = Engine().autoRedraw.load();
     return 0;

@@ -58,4 +58,7 @@ constexpr int32_t kMaxTableEntries = 1 << 20;
 // Stores a QORERR_ code; nothing but InitializeQOR clears it.
 void SetLastError(int32_t code);
 
+// Refuses an id no handler knows: QORERR_PARAM, the given trace with the id, -1.
+int32_t RefuseUnknownId(const char* traceFormat, int32_t id);
+
 }  // namespace qor

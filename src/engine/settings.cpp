@@ -1,7 +1,6 @@
 // SetQORSetting: the settings live from load to unload. The sizing settings
 // take effect at the next start; rate, window and message at once.
 #include "engine/engine_state.h"
-#include "engine/trace.h"
 #include "qor/qor.h"
 
 namespace {
@@ -14,9 +13,7 @@ extern "C" QOR_API int32_t SetQORSetting(int32_t settingId, const void* value) n
     using namespace qor;
     EngineState& e = Engine();
     if (settingId < QORSETTING_MAX_FILMS || settingId > QORSETTING_NOTIFY_MESSAGE || !value) {
-        SetLastError(QORERR_PARAM);
-        TraceHook("SetQORProp Parm Error!!(PropertyID=%d)", settingId);
-        return -1;
+        return RefuseUnknownId("SetQORProp Parm Error!!(PropertyID=%d)", settingId);
     }
     if (settingId == QORSETTING_NOTIFY_WINDOW) {
         e.notifyWindow.store(*static_cast<const intptr_t*>(value));

@@ -1,7 +1,6 @@
 // The Film property handlers: look the Film and the row up, check the gate,
 // write or read, and run the row's closing step.
 #include "engine/engine_state.h"
-#include "engine/trace.h"
 #include "film/film_prop_rows.h"
 #include "film/invalidation.h"
 #include "qor/qor.h"
@@ -44,11 +43,7 @@ void Close(Film& film, PropClosing closing) {
     }
 }
 
-int32_t RefuseId(int32_t propId) {
-    SetLastError(QORERR_PARAM);
-    TraceHook("SetFilmMember Parm Error!!(PropertyID=%d)", propId);
-    return -1;
-}
+int32_t RefuseId(int32_t propId) { return RefuseUnknownId("SetFilmMember Parm Error!!(PropertyID=%d)", propId); }
 
 }  // namespace
 
