@@ -91,7 +91,8 @@ const RowBlenderSet& ScalarRowBlenders();
 // processor, AVX2 where the processor has it (asked at run time).
 const RowBlenderSet* Sse2RowBlenders();
 const RowBlenderSet* Avx2RowBlenders();
-// The widest vector set this processor runs, or null when there is none.
+// The vector set of the chosen instruction set (QOR_CPU caps it), or null
+// when that is scalar.
 const RowBlenderSet* VectorRowBlenders();
 // The set composition uses: the vector one where there is one.
 const RowBlenderSet& RowBlenders();

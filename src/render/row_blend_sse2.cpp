@@ -12,6 +12,7 @@
 // covered by blocks to their end (row_blocks.h); shorter rows take the
 // reference path too.
 #include "render/row_blend.h"
+#include "render/instruction_set.h"
 
 #if defined(__SSE2__)
 
@@ -307,8 +308,12 @@ const RowBlenderSet* Sse2RowBlenders() { return nullptr; }
 namespace qor {
 
 const RowBlenderSet* VectorRowBlenders() {
-    static const RowBlenderSet* const widest = Avx2RowBlenders() ? Avx2RowBlenders() : Sse2RowBlenders();
-    return widest;
+    switch (ChosenInstructionSet()) {
+    case InstructionSet::Avx2: return Avx2RowBlenders();
+    case InstructionSet::Sse2: return Sse2RowBlenders();
+    case InstructionSet::Scalar: break;
+    }
+    return nullptr;
 }
 
 }  // namespace qor

@@ -1,0 +1,46 @@
+#include "render/instruction_set.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace qor {
+namespace {
+
+bool Supported(InstructionSet set) {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init();
+    switch (set) {
+    case InstructionSet::Scalar: return true;
+    case InstructionSet::Sse2: return __builtin_cpu_supports("sse2");
+    case InstructionSet::Avx2: return __builtin_cpu_supports("sse2") && __builtin_cpu_supports("avx2");
+    }
+    return false;
+#else
+    return set == InstructionSet::Scalar;
+#endif
+}
+
+// An unknown or empty QOR_CPU caps nothing.
+InstructionSet Cap() {
+    const char* wanted = std::getenv("QOR_CPU");
+    if (wanted == nullptr) return InstructionSet::Avx2;
+    if (std::strcmp(wanted, "scalar") == 0) return InstructionSet::Scalar;
+    if (std::strcmp(wanted, "sse2") == 0) return InstructionSet::Sse2;
+    return InstructionSet::Avx2;
+}
+
+}  // namespace
+
+bool InstructionSetAllowed(InstructionSet set) {
+    static const InstructionSet cap = Cap();
+    return set <= cap && Supported(set);
+}
+
+InstructionSet ChosenInstructionSet() {
+    static const InstructionSet chosen = InstructionSetAllowed(InstructionSet::Avx2)   ? InstructionSet::Avx2
+                                         : InstructionSetAllowed(InstructionSet::Sse2) ? InstructionSet::Sse2
+                                                                                       : InstructionSet::Scalar;
+    return chosen;
+}
+
+}  // namespace qor
