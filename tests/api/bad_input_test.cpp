@@ -361,6 +361,12 @@ const std::vector<Row>& Rows() {
              return Play({ACTOP_ANIM_TO, FILMPROP_INVALIDATE_RECT, 5, 100}, 10);
          },
          [] { return State(kAction) == ACTSTATE_STOPPED; }},
+        {"script", "ACTOP_ANIM_BY of an unreadable property", 0, QORERR_PARAM,
+         "nothing is written; the step takes its time and the script goes on",
+         [] {
+             return Play({ACTOP_ANIM_BY, FILMPROP_INVALIDATE_RECT, 5, 100, ACTOP_END}, 10);
+         },
+         [] { return State(kAction) == ACTSTATE_PLAYING; }},
         {"script", "the target Film removed while playing", 0, kUnchanged, "the Action is suspended",
          [] {
              Play({ACTOP_WAIT, 1000, ACTOP_END}, 0);
