@@ -499,7 +499,8 @@ extern "C" {
 /* ------------------------------------------------------------------------ */
 /* Last-error codes                                                          */
 /* ------------------------------------------------------------------------ */
-/* Kept inside the library as a diagnostic; no export returns them. */
+/* A diagnostic record: no engine export returns them. qor/host.h reads the
+ * last one (QorLastError) and names them (QorErrorName). */
 
 #define QORERR_NONE                 0     /* set by InitializeQOR */
 #define QORERR_FILM_INVALID         (-1)  /* no live Film in that slot; display-only property on

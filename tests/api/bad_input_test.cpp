@@ -455,26 +455,8 @@ const std::vector<Row>& StoppedRows() {
 }
 
 std::string ErrorText(int32_t code) {
-    switch (code) {
-        case kUnchanged:
-            return "unchanged";
-        case QORERR_NONE:
-            return "0 `QORERR_NONE`";
-        case QORERR_FILM_INVALID:
-            return "-1 `QORERR_FILM_INVALID`";
-        case QORERR_FILM_RANGE:
-            return "-2 `QORERR_FILM_RANGE`";
-        case QORERR_ACTION_RANGE:
-            return "-11 `QORERR_ACTION_RANGE`";
-        case QORERR_SCRIPT:
-            return "-12 `QORERR_SCRIPT`";
-        case QORERR_ACTION_INVALID:
-            return "-13 `QORERR_ACTION_INVALID`";
-        case QORERR_PARAM:
-            return "-21 `QORERR_PARAM`";
-        default:
-            return std::to_string(code);
-    }
+    if (code == kUnchanged) return "unchanged";
+    return std::to_string(code) + " `" + QorErrorName(code) + "`";
 }
 
 std::string Document() {

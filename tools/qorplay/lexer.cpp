@@ -118,6 +118,14 @@ bool Tokenize(std::string_view line, std::vector<Token>* out, std::string* error
     return true;
 }
 
+std::string Excerpt(std::string_view word) {
+    constexpr size_t kMost = 40;
+    if (word.size() <= kMost) return std::string(word);
+    size_t cut = kMost;
+    while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(word.substr(0, cut)) + "...";
+}
+
 bool EngineBytes(const Token& token, std::string* out, std::string* error) {
     out->clear();
     for (const auto& [raw, bytes] : token.pieces) {

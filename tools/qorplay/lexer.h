@@ -25,6 +25,11 @@ struct Token {
 // or an unclosed parenthesis.
 bool Tokenize(std::string_view line, std::vector<Token>* out, std::string* error);
 
+// The start of a word for an error message: at most a few dozen bytes (cut
+// at a character boundary) followed by "...", so that a runaway word does not
+// flood the message.
+std::string Excerpt(std::string_view word);
+
 // The string's bytes for the engine: UTF-8 pieces converted to Shift-JIS.
 bool EngineBytes(const Token& token, std::string* out, std::string* error);
 

@@ -28,11 +28,13 @@ int Play(int argc, const char* const* argv, std::ostream& out, std::ostream& err
 #ifdef QORPLAY_ASSET_DIR
     options.assetDirs.push_back(QORPLAY_ASSET_DIR);
 #endif
-    const ParseResult parsed = ParseSceneFile(options.scene, options.assetDirs);
+    const ParseResult parsed = ParseSceneFile(options.scene, options.assetDirs, options.pictureBudget);
     if (!parsed.ok()) {
         for (const std::string& e : parsed.errors) err << e << "\n";
-        err << "qorplay: " << parsed.errors.size() << (parsed.errors.size() == 1 ? " error" : " errors")
-            << " in " << options.scene << "; nothing was run\n";
+        if (parsed.unreported > 0) err << "qorplay: ... and " << parsed.unreported << " more\n";
+        const size_t count = parsed.errors.size() + parsed.unreported;
+        err << "qorplay: " << count << (count == 1 ? " error" : " errors") << " in " << options.scene
+            << "; nothing was run\n";
         return 2;
     }
     if (options.check) {
