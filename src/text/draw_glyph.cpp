@@ -32,7 +32,8 @@ void DrawGlyph(Film& film, int32_t code) {
     // height would make costly.
     if (text.font == platform::kNoHandle) return;
     PixelBuffer cell{};
-    Allocate(cell, text.fontHeight, text.fontHeight, 1);
+    const int32_t side = RasterisedHeight(text.fontHeight);
+    Allocate(cell, side, side, 1);
 
     platform::Handle dc = platform::CreateCompatibleDC();
     platform::Handle previous = platform::SelectObject(dc, text.font);

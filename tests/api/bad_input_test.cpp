@@ -225,6 +225,16 @@ const std::vector<Row>& Rows() {
              return SetFilmProp(kText, FILMPROP_TEXT, "\x82\xa0\x82\xa2");
          },
          [] { return GetInt(kText, FILMPROP_TEXT_TOTAL) == 2; }},
+        {"SetFilmProp", "FILMPROP_TEXT_HEIGHT above the largest rasterised cell (4095)", 0, kUnchanged,
+         "reads back 4095; each character is drawn as at 1024",
+         [] {
+             SetInt(kText, FILMPROP_TEXT_HEIGHT, 4095);
+             SetFilmProp(kText, FILMPROP_TEXT, "\x93\xfa");
+             return SetInt(kText, FILMPROP_TEXT_COUNT, 1);
+         },
+         [] {
+             return GetInt(kText, FILMPROP_TEXT_HEIGHT) == 4095 && GetInt(kText, FILMPROP_TEXT_COUNT) == 1;
+         }},
         {"SetFilmProp", "FILMPROP_TEXT_COUNT beyond the text", 0, kUnchanged,
          "all units shown, reads the total",
          [] {
