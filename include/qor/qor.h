@@ -208,7 +208,8 @@ extern "C" {
 /* Placement and tree */
 #define FILMPROP_PARENT             0x10000001 /* rw film id: become the last child of that Film;
                                                   null or no such Film detaches (root). Read:
-                                                  parent id or -1 */
+                                                  parent id or -1. A display stays a root: it
+                                                  and INSERT_* refuse one (QORERR_PARAM) */
 #define FILMPROP_TARGET_DC          0x10000002 /* w  intptr_t device context the display is
                                                   presented to; displays only (else
                                                   QORERR_FILM_INVALID) */

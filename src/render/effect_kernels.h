@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "render/instruction_set.h"
+
 namespace qor {
 
 // Cross-fade of n bytes: dst = (neu * (256 - p) + old * p) >> 8 with p in
@@ -28,8 +30,18 @@ void LevelFadeBytesPortable(uint8_t* dst, const uint8_t* src, size_t n, int32_t 
 
 // One blur pass over n bytes of a row: dst = (115 * (up + down + left + right)
 // + 51 * centre) >> 9, where left and right are the bytes 3 before and 3 after
-// in `centre`'s row, which must be readable there.
+// in `centre`'s row, which must be readable there. dst lies in none of the
+// three rows read. BlurRow is the reference: plain code, byte by byte.
+using BlurRowKernel = void (*)(uint8_t* dst, const uint8_t* up, const uint8_t* centre, const uint8_t* down,
+                               size_t n);
 void BlurRow(uint8_t* dst, const uint8_t* up, const uint8_t* centre, const uint8_t* down, size_t n);
+// The pass in the vector instructions of `set` (BlurRow for Scalar, and
+// where this build has no vector code); `set` must run here
+// (InstructionSetAllowed). Every one gives BlurRow's bytes.
+BlurRowKernel BlurRowFor(InstructionSet set);
+// The vector passes behind BlurRowFor (x86 builds only).
+void BlurRowSse2(uint8_t* dst, const uint8_t* up, const uint8_t* centre, const uint8_t* down, size_t n);
+void BlurRowAvx2(uint8_t* dst, const uint8_t* up, const uint8_t* centre, const uint8_t* down, size_t n);
 
 // What the mask wipe does with a pixel of each map value at one threshold:
 // kWipeSkip leaves it, 0..256 is the weight of the new pixel.

@@ -197,6 +197,13 @@ const std::vector<Row>& Rows() {
          "refused; the Film is a root and keeps its children",
          [] { return SetInt(kAlpha, FILMPROP_PARENT, kChild); },
          [] { return Parent(kAlpha) == -1 && Parent(kChild) == kAlpha; }},
+        {"SetFilmProp", "FILMPROP_PARENT or FILMPROP_INSERT_* of a display", 0, QORERR_PARAM,
+         "refused; the display stays a root and goes on being presented",
+         [] {
+             SetInt(kDisplay, FILMPROP_INSERT_AFTER, kAlpha);
+             return SetInt(kDisplay, FILMPROP_PARENT, kAlpha);
+         },
+         [] { return Parent(kDisplay) == -1 && Parent(kAlpha) == kDisplay; }},
         {"SetFilmProp", "FILMPROP_INSERT_AFTER a root", 0, kUnchanged, "the Film is left a root",
          [] { return SetInt(kAlpha, FILMPROP_INSERT_AFTER, kImage); }, [] { return Parent(kAlpha) == -1; }},
         {"SetFilmProp", "FILMPROP_SOURCE_IMAGE naming a free slot", 0, QORERR_FILM_INVALID, "the links stay",

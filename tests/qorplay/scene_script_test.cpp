@@ -300,6 +300,62 @@ TerminateQOR
     EXPECT_NE(p.err.find("EndCommonActionTable returned -1"), std::string::npos) << p.err;
 }
 
+struct Advice {
+    const char* name;
+    const char* text;
+    const char* warning;  // "" when the scene deserves none
+};
+
+const Advice kAdvice[] = {
+    {"never_composed", "InitializeQOR\ndisplay screen 8 8\n",
+     ":2: warning: nothing ever composes the display"},
+    {"auto_redraw", "InitializeQOR\nSetQORProp QORPROP_AUTO_REDRAW 1\ndisplay screen 8 8\n", ""},
+    {"auto_redraw_off", "InitializeQOR\nSetQORProp QORPROP_AUTO_REDRAW 0\ndisplay screen 8 8\n",
+     ":3: warning: nothing ever composes"},
+    {"redraw_now_in_a_script",
+     "InitializeQOR\ndisplay screen 8 8\naction r screen\n  ACTOP_CALL_METHOD FILMMETHOD_REDRAW_NOW 0\nend\n",
+     ""},
+    {"redraw_in_a_handler", "InitializeQOR\ndisplay screen 8 8\non QOREVENT_SCRIPT_END Redraw\n", ""},
+    {"text_film_without_size", "film t FILMTYPE_WORD_TEXT\n", ":1: warning: the text Film 't' has no size"},
+    {"text_film_with_size", "film t FILMTYPE_WORD_TEXT 0 0 0 64 16\n", ""},
+    {"text_film_sized_later", "AddFilm t FILMTYPE_WORD_TEXT\nSetFilmProp t FILMPROP_SIZE 64 16\n", ""},
+    {"ascii_text", "SetFilmProp 0 FILMPROP_TEXT \"F018Hello\"\n",
+     ":1: warning: the text has ASCII 'o' where a character begins"},
+    {"ascii_after_a_face_name", "SetFilmProp 0 FILMPROP_TEXT \"E05Arialあx\"\n", "has ASCII 'x'"},
+    {"markup_and_full_width_text", "SetFilmProp 0 FILMPROP_TEXT \"C0030E04ＭＳDFF0000テストO\\nＯＫ\"\n", ""},
+    {"wide_string", "SetFilmProp 0 FILMPROP_TEXT \"F018\" w\"Hello, world!\" \"O\"\n", ""},
+};
+
+void PrintTo(const Advice& a, std::ostream* os) { *os << a.name; }
+
+class QorplayAdvice : public ::testing::TestWithParam<Advice> {};
+
+TEST_P(QorplayAdvice, WarnsWithoutStopping) {
+    const std::string scene = WriteScene(GetParam().text);
+    const Played p = Play(scene, {"--check"});
+    EXPECT_EQ(p.status, 0) << p.err;
+    if (*GetParam().warning == '\0') {
+        EXPECT_EQ(p.err, "");
+        EXPECT_EQ(p.out.find("warning"), std::string::npos) << p.out;
+    } else {
+        EXPECT_NE(p.err.find(GetParam().warning), std::string::npos) << p.err;
+        EXPECT_NE(p.out.find("no errors, 1 warning\n"), std::string::npos) << p.out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Warnings, QorplayAdvice, ::testing::ValuesIn(kAdvice),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(QorplayScript, WideStringsTurnAsciiFullWidth) {
+    const qorplay::ParseResult r = qorplay::ParseSceneText(
+        "SetFilmProp 0 FILMPROP_TEXT \"F018\" w\"Hi, 42!\\n~\" \"O\"\nprint w\"a b\"\n", "x.qor", {});
+    ASSERT_TRUE(r.ok()) << r.errors[0];
+    // Ｈｉ，　４２！ and ～ in Shift-JIS, the line feed kept as it is.
+    EXPECT_EQ(r.program.statements[0].args[2].bytes,
+              "F018\x82\x67\x82\x89\x81\x43\x81\x40\x82\x53\x82\x51\x81\x49\n\x81\x60O");
+    EXPECT_EQ(r.program.statements[1].args[0].bytes, "ａ　ｂ");
+}
+
 TEST(QorplayScript, CheckReadsWithoutRunning) {
     const Played p = Play(WriteScene("print \"ran\"\nInitializeQOR\n"), {"--check"});
     EXPECT_EQ(p.status, 0) << p.err;

@@ -268,12 +268,18 @@ Arg SceneParser::ValueOrNull(Cursor& c, const std::string& what) {
     return ValueArg(Value(c, what));
 }
 
+// Adjacent strings make one text: "F020" w"Hello" "O".
 Arg SceneParser::EngineText(Cursor& c, const std::string& what) {
-    const Token& t = c.Next(what);
-    if (t.kind != Token::String) throw ParseFailure{what + " is a string in double quotes"};
+    if (c.AtEnd() || c.Peek().kind != Token::String) {
+        c.Next(what);
+        throw ParseFailure{what + " is a string in double quotes"};
+    }
     Arg arg = TextArg("");
-    std::string error;
-    if (!EngineBytes(t, &arg.bytes, &error)) throw ParseFailure{what + ": " + error};
+    while (!c.AtEnd() && c.Peek().kind == Token::String) {
+        std::string bytes, error;
+        if (!EngineBytes(c.Next(what), &bytes, &error)) throw ParseFailure{what + ": " + error};
+        arg.bytes += bytes;
+    }
     return arg;
 }
 

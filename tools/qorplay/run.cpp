@@ -6,6 +6,7 @@
 #include "options.h"
 #include "parser.h"
 #include "player.h"
+#include "warnings.h"
 #include "window.h"
 
 namespace qorplay {
@@ -37,8 +38,15 @@ int Play(int argc, const char* const* argv, std::ostream& out, std::ostream& err
             << "; nothing was run\n";
         return 2;
     }
+    const std::vector<std::string> warnings = SceneWarnings(parsed.program);
+    for (size_t i = 0; i < warnings.size() && i < kMaxReportedErrors; ++i) err << warnings[i] << "\n";
+    if (warnings.size() > kMaxReportedErrors)
+        err << "qorplay: ... and " << warnings.size() - kMaxReportedErrors << " more warnings\n";
     if (options.check) {
-        out << options.scene << ": " << parsed.program.statements.size() << " statements, no errors\n";
+        out << options.scene << ": " << parsed.program.statements.size() << " statements, no errors";
+        if (!warnings.empty())
+            out << ", " << warnings.size() << (warnings.size() == 1 ? " warning" : " warnings");
+        out << "\n";
         return 0;
     }
 
