@@ -669,7 +669,16 @@ QOR_API int32_t Redraw(void) QOR_NOEXCEPT;
  * running. */
 QOR_API int32_t Blt(int32_t film) QOR_NOEXCEPT;
 
-/* Wait until the pending redraw pass has run, or the engine stops. Returns 0. */
+/* Wait until what was pending at the call has reached the device contexts:
+ * the Commands queued before it applied, composed by the redraw pass that
+ * follows and presented, and any display already drawn presented. In mode 0
+ * the redraw pass composes nothing, so a change is waited for until that pass
+ * has run (and a FILMMETHOD_REDRAW_NOW drawing until it is presented). A busy
+ * host does not prolong the wait: later changes are not waited for. Returns
+ * at once when nothing is pending, on a thread that is applying Commands (a
+ * draw routine of RedrawFuncs), and when the engine stops. On the manual
+ * clock it also returns, on a thread that moves the clock, when the worker
+ * waits for time; other threads wait for the frame. Returns 0. */
 QOR_API int32_t WaitBlt(void) QOR_NOEXCEPT;
 
 /* ------------------------------------------------------------------------ */

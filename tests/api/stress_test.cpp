@@ -227,12 +227,14 @@ TEST_P(Stress, HostThreadsAndTheWorkerShareTheEngine) {
 
     std::mutex effectTable;
     std::atomic<bool> stop{false};
+    std::atomic<int32_t> stopped{0};
     std::vector<Caller> callers(threads);
     std::vector<std::thread> running;
     for (int32_t i = 0; i < threads; ++i) {
         callers[i].random.seed(static_cast<uint32_t>(1 + i + 100 * run.autoRedraw));
         running.emplace_back([&, i] {
             while (!stop.load()) callers[i].Call(dc, effectTable, run.switching);
+            stopped.fetch_add(1);
         });
     }
     // A drain of messages keeps the window's queue bounded.
@@ -245,6 +247,12 @@ TEST_P(Stress, HostThreadsAndTheWorkerShareTheEngine) {
         if (!run.manual) QorWaitMessage(window, &message, 10);
     }
     stop.store(true);
+    // A caller in WaitBlt waits for a frame: on the manual clock only this
+    // thread can bring it.
+    while (stopped.load() < threads) {
+        if (run.manual) QorAdvanceClock(16);
+        std::this_thread::yield();
+    }
     for (std::thread& t : running) t.join();
 
     ExeQueue();
