@@ -202,7 +202,7 @@ void SceneParser::ReadAction(const std::vector<Line>& block) {
             const Constant* k = op.kind == Token::Word ? FindConstant(op.text) : nullptr;
             const int operands = k ? OpcodeOperands(k->value) : -1;
             if (operands < 0) {
-                const std::string near = NearestConstant(op.text);
+                const std::string near = Listing() ? NearestConstant(op.text) : "";
                 throw ParseFailure{"'" + Excerpt(op.text) + "' is not an opcode" +
                                    (near.starts_with("ACTOP_")
                                         ? " (did you mean " + near + "?)"
@@ -231,6 +231,7 @@ void SceneParser::ReadAction(const std::vector<Line>& block) {
 
 Scope SceneParser::MakeScope() const {
     Scope scope;
+    scope.suggest = Listing();
     scope.isName = [this](const std::string& n) { return IsName(n); };
     scope.isVar = [this](const std::string& n) { return vars_.contains(n); };
     if (labels_) {
@@ -394,7 +395,7 @@ void SceneParser::ReadSource(Cursor& c, Source* out) {
         const Token& file = c.Next("the PNG file");
         if (file.kind != Token::String) throw ParseFailure{"the PNG file is a string in double quotes"};
         out->path = FindFile(file.text);
-        out->png = DecodedPng(out->path);
+        out->png = DecodedPng(out->path, file.text);
         Spend(PictureBytes(out->png->width, out->png->height), out->png->width, out->png->height,
               "the picture '" + Excerpt(file.text) + "'");
         return;
@@ -418,7 +419,7 @@ void SceneParser::ReadSource(Cursor& c, Source* out) {
     Spend(PictureBytes(width, height), width, height, std::string("the ") + spec->name);
 }
 
-std::shared_ptr<const Image> SceneParser::DecodedPng(const std::string& path) {
+std::shared_ptr<const Image> SceneParser::DecodedPng(const std::string& path, const std::string& written) {
     std::error_code ec;
     std::string key = std::filesystem::weakly_canonical(path, ec).string();
     if (ec) key = path;
@@ -428,7 +429,7 @@ std::shared_ptr<const Image> SceneParser::DecodedPng(const std::string& path) {
     if (!reader.OpenFile(path, &error)) throw ParseFailure{"cannot read " + Excerpt(path) + ": " + error};
     // The decoded copy is held for the whole run, once.
     Spend(PictureBytes(reader.width(), reader.height()), reader.width(), reader.height(),
-          "the decoded file '" + Excerpt(path) + "'");
+          "the decoded file '" + Excerpt(written) + "'");
     auto image = std::make_shared<Image>();
     if (!reader.Decode(image.get(), &error))
         throw ParseFailure{"cannot read " + Excerpt(path) + ": " + error};
