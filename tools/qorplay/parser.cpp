@@ -396,8 +396,7 @@ void SceneParser::ReadSource(Cursor& c, Source* out) {
         if (file.kind != Token::String) throw ParseFailure{"the PNG file is a string in double quotes"};
         out->path = FindFile(file.text);
         out->png = DecodedPng(out->path, file.text);
-        Spend(PictureBytes(out->png->width, out->png->height), out->png->width, out->png->height,
-              "the picture '" + Excerpt(file.text) + "'");
+        SpendPicture(out->png->width, out->png->height, "the picture '" + Excerpt(file.text) + "'");
         return;
     }
     while (!c.AtEnd() && static_cast<int>(out->args.size()) < spec->required + spec->optional) {
@@ -416,7 +415,7 @@ void SceneParser::ReadSource(Cursor& c, Source* out) {
     const std::string problem = CheckSource(*out);
     if (!problem.empty()) throw ParseFailure{std::string(spec->name) + ": " + problem};
     const auto [width, height] = SourceSize(*out);
-    Spend(PictureBytes(width, height), width, height, std::string("the ") + spec->name);
+    SpendPicture(width, height, std::string("the ") + spec->name);
 }
 
 std::shared_ptr<const Image> SceneParser::DecodedPng(const std::string& path, const std::string& written) {
@@ -428,8 +427,7 @@ std::shared_ptr<const Image> SceneParser::DecodedPng(const std::string& path, co
     std::string error;
     if (!reader.OpenFile(path, &error)) throw ParseFailure{"cannot read " + Excerpt(path) + ": " + error};
     // The decoded copy is held for the whole run, once.
-    Spend(PictureBytes(reader.width(), reader.height()), reader.width(), reader.height(),
-          "the decoded file '" + Excerpt(written) + "'");
+    SpendPicture(reader.width(), reader.height(), "the decoded file '" + Excerpt(written) + "'");
     auto image = std::make_shared<Image>();
     if (!reader.Decode(image.get(), &error))
         throw ParseFailure{"cannot read " + Excerpt(path) + ": " + error};
@@ -437,7 +435,8 @@ std::shared_ptr<const Image> SceneParser::DecodedPng(const std::string& path, co
     return image;
 }
 
-void SceneParser::Spend(uint64_t bytes, int64_t width, int64_t height, const std::string& what) {
+void SceneParser::SpendPicture(int64_t width, int64_t height, const std::string& what) {
+    const uint64_t bytes = PictureBytes(width, height);
     if (bytes > pictureBudget_ - std::min(pictureBytes_, pictureBudget_))
         throw ParseFailure{what + " (" + std::to_string(width) + " x " + std::to_string(height) + ", " +
                            std::to_string((bytes + (1 << 20) - 1) >> 20) +

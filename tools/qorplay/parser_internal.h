@@ -55,6 +55,9 @@ class SceneParser {
     void End(const Cursor& c);
     void ReadSource(Cursor& c, Source* out);
     void ReadEvent(Cursor& c, Statement& st);
+    // Counts a picture of that size against the budget; `what` names it in
+    // the error.
+    void SpendPicture(int64_t width, int64_t height, const std::string& what);
     // Reads one statement from the cursor (used for whole lines and for the
     // statement of an `on`).
     void ReadStatement(Cursor& c, Statement& st, bool inHandler);
@@ -85,8 +88,6 @@ class SceneParser {
     std::string FindFile(const std::string& name) const;
     // A PNG file decoded once, however many statements use it.
     std::shared_ptr<const Image> DecodedPng(const std::string& path, const std::string& written);
-    // Counts a picture against the budget; `what` names it in the error.
-    void Spend(uint64_t bytes, int64_t width, int64_t height, const std::string& what);
 
     std::string path_;
     std::string dir_;
