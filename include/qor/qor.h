@@ -208,7 +208,8 @@ extern "C" {
 /* Placement and tree */
 #define FILMPROP_PARENT             0x10000001 /* rw film id: become the last child of that Film;
                                                   null or no such Film detaches (root). Read:
-                                                  parent id or -1 */
+                                                  parent id or -1. A display stays a root: it
+                                                  and INSERT_* refuse one (QORERR_PARAM) */
 #define FILMPROP_TARGET_DC          0x10000002 /* w  intptr_t device context the display is
                                                   presented to; displays only (else
                                                   QORERR_FILM_INVALID) */
@@ -258,7 +259,8 @@ extern "C" {
 #define FILMPROP_TEXT_COUNT         0x10004002 /* rw int32 display units shown; writing a larger
                                                   count draws up to it at once (never goes back) */
 #define FILMPROP_TEXT_FACE          0x10004003 /* w  string: font face name; rebuilds the font */
-#define FILMPROP_TEXT_HEIGHT        0x10004004 /* rw int32 font cell height; rebuilds the font */
+#define FILMPROP_TEXT_HEIGHT        0x10004004 /* rw int32 font cell height; rebuilds the font.
+                                                  Glyphs are rasterised at most 1024 tall */
 #define FILMPROP_TEXT_ADVANCE       0x10004005 /* rw int32 pen advance per character */
 #define FILMPROP_TEXT_LINE_ADVANCE  0x10004006 /* rw int32 pen advance per line feed */
 #define FILMPROP_TEXT_COLOR         0x10004007 /* rw colour 0x00BBGGRR */
@@ -394,7 +396,8 @@ extern "C" {
 #define ACTMETHOD_RESUME            0x21000004 /* play on from the current position */
 #define ACTMETHOD_SUSPEND           0x21000005 /* stop, keeping active = 1 (used when its Film
                                                   goes) */
-#define ACTMETHOD_CLEAR_SCRIPT      0x21000010 /* while stopped: empty the script */
+#define ACTMETHOD_CLEAR_SCRIPT      0x21000010 /* while stopped: empty the script and drop the
+                                                  step it left pending */
 #define ACTMETHOD_APPEND_WORD       0x21000011 /* while stopped: append *value as the next script
                                                   word */
 
@@ -426,11 +429,13 @@ extern "C" {
 #define ACTOP_NOP_5                 0x20020005 /* [] accepted, no effect */
 #define ACTOP_SET_TARGET            0x20020006 /* [film] retarget; takes effect at the next drain */
 #define ACTOP_ANIM_TO               0x20021000 /* [prop, target, ms] animate an int32 property to
-                                                  target */
+                                                  target; a property it cannot read stops
+                                                  the Action */
 #define ACTOP_ANIM_PAIR_TO          0x20021001 /* [prop, first, second, ms] animate a pair to
                                                   (first, second) */
 #define ACTOP_ANIM_BY               0x20021006 /* [prop, change, ms] animate an int32 property by
-                                                  change */
+                                                  change; where it cannot be read, nothing is
+                                                  written and the time still passes */
 #define ACTOP_ANIM_PAIR_BY          0x20021007 /* [prop, first, second, ms] animate a pair by
                                                   (first, second) */
 #define ACTOP_NOP_2000              0x20022000 /* [] accepted, no effect */
