@@ -2,6 +2,7 @@
 #include "engine/engine_state.h"
 #include "engine/frame.h"
 #include "film/film.h"
+#include "film/invalidation.h"
 
 namespace qor {
 
@@ -21,6 +22,7 @@ int32_t RedrawDisplay(int32_t row) {
     Film* film = e.displayFilm[row];
     if (!film) return -1;
     if (film->needsRedraw == 1) {
+        ForgetMarkedBranches();
         const int32_t drawn = film->drawFunc ? film->drawFunc(film) : -1;
         const int32_t slot = film->displaySlot;
         if (slot >= 0 && slot < e.maxDisplays) e.presentPending[slot] = drawn == 0 ? 1 : 0;
@@ -34,7 +36,10 @@ int32_t RedrawDisplay(int32_t row) {
 int32_t RedrawFilmNow(int32_t filmId) {
     Film* film = FindFilm(filmId);
     if (!film) return -1;
-    if (film->displaySlot < 0) return film->drawFunc ? film->drawFunc(film) : -1;
+    if (film->displaySlot < 0) {
+        ForgetMarkedBranches();
+        return film->drawFunc ? film->drawFunc(film) : -1;
+    }
     return RedrawDisplay(film->displaySlot);
 }
 

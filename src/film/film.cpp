@@ -1,5 +1,6 @@
 #include "film/film.h"
 
+#include <algorithm>
 #include <atomic>
 #include <new>
 
@@ -19,6 +20,7 @@ namespace {
 // linking Film is redrawn with it.
 void UnlinkSources(const Film* removed) {
     EngineState& engine = Engine();
+    if (!engine.anySourceLinks) return;
     const FilmImage& gone = removed->image;
     for (int32_t i = 0; i < engine.maxFilms; ++i) {
         Film* film = engine.filmTable[i];
@@ -35,11 +37,19 @@ void UnlinkSources(const Film* removed) {
     }
 }
 
-int32_t LowestFreeRow(Film** column, int32_t rows) {
-    for (int32_t i = 0; i < rows; ++i) {
+int32_t LowestFreeRow(Film** column, int32_t rows, int32_t from = 0) {
+    for (int32_t i = from; i < rows; ++i) {
         if (column[i] == nullptr) return i;
     }
     return -1;
+}
+
+// A slot emptied below the hint becomes the lowest free one.
+void LowerFilmSlotHint(int32_t slot) {
+    std::atomic<int32_t>& hint = Engine().filmSlotHint;
+    int32_t current = hint.load();
+    while (slot < current && !hint.compare_exchange_weak(current, slot)) {
+    }
 }
 
 }  // namespace
@@ -89,6 +99,8 @@ void ConstructFilm(Film* film) {
     film->effectParam1 = 0;
     film->effectParam2 = 0;
     film->effectParam3 = 0;
+    film->markedIn = 0;
+    film->markedToRoot = 0;
 }
 
 void DestroyFilm(Film* film) {
@@ -114,7 +126,11 @@ int32_t CreateFilm(uint32_t type) {
         SetLastError(QORERR_FILM_RANGE);
         return -1;
     }
-    const int32_t slot = LowestFreeRow(engine.filmTable, engine.maxFilms);
+    int32_t hint = std::clamp(engine.filmSlotHint.load(), 0, engine.maxFilms);
+    const int32_t slot = LowestFreeRow(engine.filmTable, engine.maxFilms, hint);
+    // Unless a removal lowered the hint meanwhile, every slot up to this one
+    // is now taken.
+    if (slot >= 0) engine.filmSlotHint.compare_exchange_strong(hint, slot + 1);
     if (slot < 0) {
         SetLastError(QORERR_FILM_RANGE);
         return -1;
@@ -130,6 +146,7 @@ int32_t CreateFilm(uint32_t type) {
         const int32_t row = LowestFreeRow(engine.displayFilm, engine.maxDisplays);
         if (row < 0) {
             engine.filmTable[slot] = nullptr;
+            LowerFilmSlotHint(slot);
             --engine.filmCount;
             DeleteFilm(film);
             return -1;
@@ -146,13 +163,15 @@ int32_t CreateFilm(uint32_t type) {
     return slot;
 }
 
-int32_t ApplyRemoveFilm(int32_t filmId) {
+int32_t ApplyRemoveFilm(int32_t filmId) { return RemoveFilmFromTable(filmId, true); }
+
+int32_t RemoveFilmFromTable(int32_t filmId, bool markLeaving) {
     Film* film = FindFilm(filmId);
     if (film == nullptr) return -1;
     EngineState& engine = Engine();
 
     CallActMethodForFilm(filmId, ACTMETHOD_SUSPEND);
-    InvalidateLeaving(film);
+    if (markLeaving) InvalidateLeaving(film);
     DetachFilm(film, true);
     if (film->displaySlot >= 0 && film->displaySlot < engine.maxDisplays) {
         // The row's highlight and pending flag stay for the next display in it.
@@ -165,6 +184,7 @@ int32_t ApplyRemoveFilm(int32_t filmId) {
 
     DeleteFilm(film);
     engine.filmTable[filmId] = nullptr;
+    LowerFilmSlotHint(filmId);
     --engine.filmCount;
     return 0;
 }

@@ -103,6 +103,7 @@ int32_t NormalRedraw(Film* root) {
     if (!root) return -1;
     TraceHook("\n\n\n\n\nNormalRedraw ID=%d      ", root->id);
     if (!root->needsRedraw) return -1;
+    ForgetMarkedBranches();
     root->needsRedraw = 0;
     Film* film = root;
     Film* child = ChildrenToRedraw(root);
