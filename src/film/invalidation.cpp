@@ -28,8 +28,8 @@ void MarkAncestors(Film* film) {
         end->childrenNeedRedraw = 1;
         if (end->parent == nullptr) toRoot = 1;
     }
-    // Or-ed in: the presentation bit of a redrawn display must survive. Set
-    // again for a flagged branch too, as the frame may have cleared it since.
+    // Set again for a branch flagged earlier too: the frame may have cleared
+    // the bit since.
     if (toRoot) engine.frameState.fetch_or(2);
     for (Film* f = film; f != end; f = f->parent) {
         f->markedIn = generation;

@@ -72,6 +72,13 @@ const BadScene kBadScenes[] = {
      "AddFilm p FILMTYPE_WORD_IMAGE\n" + Repeat("picture p gradient 8192 8192 0 0\n", 9), 10,
      "the gradient (8192 x 8192, 256 MiB) would take the scene's pictures past their memory budget of 2048 "
      "MiB"},
+    {"film_sizes_past_the_budget",
+     Repeat("film f FILMTYPE_WORD_IMAGE 0 0 0 8192 8192\n", 8) +
+         "SetFilmProp f FILMPROP_IMAGE_SIZE 8192 8192\n",
+     9, "FILMPROP_IMAGE_SIZE (8192 x 8192, 256 MiB) would take the scene's pictures past"},
+    {"display_too_large", "display screen 60000 600\n", 1, "a display is 1 to 8192 pixels on a side"},
+    {"display_size_is_constant", "GetQORProp QORPROP_AUTO_REDRAW -> w\ndisplay screen $w 600\n", 2,
+     "the width must be written with numbers and constants only"},
 };
 
 void PrintTo(const BadScene& s, std::ostream* os) { *os << s.name; }

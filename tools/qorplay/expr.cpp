@@ -283,7 +283,7 @@ class ExprParser {
             Emit(ExprOp::Name, 0, word);
             return true;
         }
-        const std::string near = NearestConstant(word);
+        const std::string near = scope_.suggest ? NearestConstant(word) : "";
         if (!near.empty()) return Fail("unknown name '" + Excerpt(word) + "' (did you mean " + near + "?)");
         return Fail("unknown name '" + Excerpt(word) +
                     "': not a constant of qor.h, nor a Film or Action declared above");
