@@ -24,12 +24,12 @@ int32_t RedrawDisplay(int32_t row) {
     Film* film = e.displayFilm[row];
     if (!film) return -1;
     if (film->needsRedraw == 1) {
-        ForgetMarkedBranches();
         const int32_t drawn = film->drawFunc ? film->drawFunc(film) : -1;
         const int32_t slot = film->displaySlot;
         if (slot >= 0 && slot < e.maxDisplays) e.presentPending[slot] = drawn == 0 ? 1 : 0;
         if (drawn == 0) NoteDisplayDrawn();
         film->needsRedraw = 0;
+        ForgetMarkedBranches();
     }
     return 0;
 }
@@ -38,8 +38,9 @@ int32_t RedrawFilmNow(int32_t filmId) {
     Film* film = FindFilm(filmId);
     if (!film) return -1;
     if (film->displaySlot < 0) {
+        const int32_t drawn = film->drawFunc ? film->drawFunc(film) : -1;
         ForgetMarkedBranches();
-        return film->drawFunc ? film->drawFunc(film) : -1;
+        return drawn;
     }
     return RedrawDisplay(film->displaySlot);
 }

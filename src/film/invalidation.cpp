@@ -76,9 +76,9 @@ void ResetUpdateRect(const Film* film, Rect& out) {
 }
 
 int32_t SkipRedraw(Film* film) {
-    ForgetMarkedBranches();
     film->needsRedraw = 0;
     film->childrenNeedRedraw = 0;
+    ForgetMarkedBranches();
     RegionClear(film->dirtyRegion);
     return -1;
 }

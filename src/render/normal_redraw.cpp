@@ -103,7 +103,6 @@ int32_t NormalRedraw(Film* root) {
     if (!root) return -1;
     TraceHook("\n\n\n\n\nNormalRedraw ID=%d      ", root->id);
     if (!root->needsRedraw) return -1;
-    ForgetMarkedBranches();
     root->needsRedraw = 0;
     Film* film = root;
     Film* child = ChildrenToRedraw(root);
@@ -125,7 +124,10 @@ int32_t NormalRedraw(Film* root) {
             continue;
         }
         FinishRedraw(film);
-        if (film == root) return 0;
+        if (film == root) {
+            ForgetMarkedBranches();  // the flags of the whole branch are clear
+            return 0;
+        }
         child = film->nextSibling;
         film = film->parent;
     }
