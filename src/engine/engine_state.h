@@ -35,9 +35,9 @@ struct EngineState {
     int32_t displayCount = 0;
 
     Film** filmTable = nullptr;  // maxFilms slots
-    // Every slot below it is taken, so the search for the lowest free slot
-    // starts there rather than at 0.
-    std::atomic<int32_t> filmSlotHint{0};
+    // Where the search for the lowest free Film slot starts: every slot below
+    // it is taken (see CreateFilm).
+    std::atomic<uint64_t> filmSlotHint{0};
     // Set once a Film shows or links another Film's planes; until then a
     // removal has no links to undo.
     bool anySourceLinks = false;

@@ -44,11 +44,20 @@ int32_t LowestFreeRow(Film** column, int32_t rows, int32_t from = 0) {
     return -1;
 }
 
-// A slot emptied below the hint becomes the lowest free one.
-void LowerFilmSlotHint(int32_t slot) {
-    std::atomic<int32_t>& hint = Engine().filmSlotHint;
-    int32_t current = hint.load();
-    while (slot < current && !hint.compare_exchange_weak(current, slot)) {
+// The slot hint packs the slot below which every slot is taken (low half)
+// with a count of the slots emptied (high half): a search that raced with a
+// removal then cannot raise the hint past the slot the removal freed.
+uint64_t PackSlotHint(uint32_t below, uint64_t emptied) { return emptied << 32 | below; }
+int32_t HintedSlot(uint64_t hint, int32_t slots) {
+    return static_cast<int32_t>(std::min<uint64_t>(hint & 0xFFFFFFFFu, static_cast<uint64_t>(slots)));
+}
+
+void NoteSlotEmptied(int32_t slot) {
+    std::atomic<uint64_t>& hint = Engine().filmSlotHint;
+    uint64_t current = hint.load();
+    while (!hint.compare_exchange_weak(
+        current, PackSlotHint(static_cast<uint32_t>(std::min<uint64_t>(current & 0xFFFFFFFFu, slot)),
+                              (current >> 32) + 1))) {
     }
 }
 
@@ -126,11 +135,8 @@ int32_t CreateFilm(uint32_t type) {
         SetLastError(QORERR_FILM_RANGE);
         return -1;
     }
-    int32_t hint = std::clamp(engine.filmSlotHint.load(), 0, engine.maxFilms);
-    const int32_t slot = LowestFreeRow(engine.filmTable, engine.maxFilms, hint);
-    // Unless a removal lowered the hint meanwhile, every slot up to this one
-    // is now taken.
-    if (slot >= 0) engine.filmSlotHint.compare_exchange_strong(hint, slot + 1);
+    uint64_t hint = engine.filmSlotHint.load();
+    const int32_t slot = LowestFreeRow(engine.filmTable, engine.maxFilms, HintedSlot(hint, engine.maxFilms));
     if (slot < 0) {
         SetLastError(QORERR_FILM_RANGE);
         return -1;
@@ -139,6 +145,9 @@ int32_t CreateFilm(uint32_t type) {
     if (film == nullptr) return -1;
     ConstructFilm(film);
     engine.filmTable[slot] = film;
+    // Unless a slot was emptied meanwhile, every slot up to this one is taken.
+    engine.filmSlotHint.compare_exchange_strong(hint,
+                                                PackSlotHint(static_cast<uint32_t>(slot) + 1, hint >> 32));
     ++engine.filmCount;
     film->displaySlot = -1;
 
@@ -146,7 +155,7 @@ int32_t CreateFilm(uint32_t type) {
         const int32_t row = LowestFreeRow(engine.displayFilm, engine.maxDisplays);
         if (row < 0) {
             engine.filmTable[slot] = nullptr;
-            LowerFilmSlotHint(slot);
+            NoteSlotEmptied(slot);
             --engine.filmCount;
             DeleteFilm(film);
             return -1;
@@ -184,7 +193,7 @@ int32_t RemoveFilmFromTable(int32_t filmId, bool markLeaving) {
 
     DeleteFilm(film);
     engine.filmTable[filmId] = nullptr;
-    LowerFilmSlotHint(filmId);
+    NoteSlotEmptied(filmId);
     --engine.filmCount;
     return 0;
 }
