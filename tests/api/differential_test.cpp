@@ -6,7 +6,8 @@
 //
 // Scenes are seeded and bounded, so a failure names the seed and the step and
 // replays with QOR_DIFFERENTIAL_SEED=<seed>. QOR_DIFFERENTIAL_SCENES=<n> runs
-// more scenes per mode. New kinds of change go into kStepKinds.
+// more scenes per mode. New kinds of change go into kStepKinds, and any
+// property they change into CopyFilm, so that the copy carries it too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
