@@ -197,6 +197,15 @@ TEST(QorplayScript, ValuesAreWrittenAsNumbersNamesAndHelpers) {
     }
 }
 
+TEST(QorplayScript, ValuesComputedWhilePlayingWrapInsteadOfOverflowing) {
+    const Played p = Play(WriteScene("InitializeQOR\nAddFilm a FILMTYPE_WORD_IMAGE\n"
+                                     "SetFilmProp a FILMPROP_X 2000000000\nGetFilmProp a FILMPROP_X -> x\n"
+                                     "print $x*$x*$x\n"),
+                          {"--out", (TestDir() / "out").string()});
+    ASSERT_EQ(p.status, 0) << p.err;
+    EXPECT_TRUE(p.out.starts_with("-106958398427234304\n")) << p.out;  // 2e9 cubed, modulo 2^64
+}
+
 // A text with a wait mark; the reader's click moves it on.
 const char kTypingScene[] = R"(
 InitializeQOR
