@@ -136,6 +136,12 @@ TEST(QorplayScript, SceneFileThatCannotBeReadFails) {
     }
 }
 
+TEST(QorplayScript, EmptySceneIsChecked) {
+    const Played p = Play(WriteScene(""), {"--check"});
+    EXPECT_EQ(p.status, 0) << p.err;
+    EXPECT_NE(p.out.find("0 statements, no errors"), std::string::npos) << p.out;
+}
+
 TEST(QorplayScript, ByteOrderMarkIsSkipped) {
     const Played p =
         Play(WriteScene("\xEF\xBB\xBFprint \"read\"\n"), {"--out", (TestDir() / "out").string()});

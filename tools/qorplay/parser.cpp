@@ -484,11 +484,12 @@ ParseResult ParseSceneFile(const std::string& path, const std::vector<std::strin
         return refused;
     }
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (!(in && text << in.rdbuf())) {
+    if (!in) {
         refused.errors.push_back(path + ": cannot open the scene file");
         return refused;
     }
+    std::ostringstream text;
+    text << in.rdbuf();
     return ParseSceneText(text.str(), path, assetDirs, pictureBudget);
 }
 
