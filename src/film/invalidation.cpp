@@ -18,7 +18,6 @@ void MarkAncestors(Film* film) {
         if (f->updatesEnabled == 0) return;
         f->needsRedraw = 1;
         f->childrenNeedRedraw = 1;
-        // Or-ed in: the presentation bit of a redrawn display must survive.
         if (f->parent == nullptr) Engine().frameState.fetch_or(2);
     }
 }

@@ -15,9 +15,12 @@ void BlurRow(uint8_t* dst, const uint8_t* up, const uint8_t* centre, const uint8
 BlurRowKernel BlurRowFor(InstructionSet set) {
 #if defined(__x86_64__) || defined(__i386__)
     switch (set) {
-    case InstructionSet::Avx2: return BlurRowAvx2;
-    case InstructionSet::Sse2: return BlurRowSse2;
-    case InstructionSet::Scalar: break;
+        case InstructionSet::Avx2:
+            return BlurRowAvx2;
+        case InstructionSet::Sse2:
+            return BlurRowSse2;
+        case InstructionSet::Scalar:
+            break;
     }
 #else
     (void)set;

@@ -11,7 +11,7 @@
 namespace qor {
 
 __attribute__((target("avx2"))) void BlurRowAvx2(uint8_t* dst, const uint8_t* up, const uint8_t* centre,
-                                                  const uint8_t* down, size_t n) {
+                                                 const uint8_t* down, size_t n) {
     if (n < sizeof(V256)) return BlurRowSse2(dst, up, centre, down, n);
     BlurSteps<V256>(dst, up, centre, down, n);
 }

@@ -48,14 +48,30 @@ void BlurRowAvx2(uint8_t* dst, const uint8_t* up, const uint8_t* centre, const u
 constexpr int16_t kWipeSkip = -1;
 struct WipeWeights {
     int16_t weight[256];
+    // For the vector rows: each weight in four 16-bit lanes, and, with the
+    // map value less one (so that 0 counts as 255), the least that every
+    // value from there up is skipped, and the bound below which every value
+    // takes the new pixel.
+    uint64_t lanes[256];
+    uint8_t skipFrom;
+    uint8_t newBelow;
 };
 // Threshold t and soft-edge width a: map value m in 1..t turns, fully once
 // t - m > a, mixed below that; 0 and values above t are skipped. Divides only
 // here, once per map value, never per pixel.
 void BuildWipeWeights(WipeWeights& weights, int64_t t, int32_t a);
-// One row of `width` pixels; runs of skipped map values are passed over in
-// one scan.
+// One row of `width` pixels. MaskWipeRow is the reference, pixel by pixel,
+// with runs of skipped map values passed over in one scan.
+using MaskWipeRowKernel = void (*)(uint8_t* dst, const uint8_t* old, const uint8_t* neu, const uint8_t* map,
+                                   int32_t width, const WipeWeights& weights);
 void MaskWipeRow(uint8_t* dst, const uint8_t* old, const uint8_t* neu, const uint8_t* map, int32_t width,
                  const WipeWeights& weights);
+// The row in the vector instructions of `set`, as BlurRowFor chooses.
+MaskWipeRowKernel MaskWipeRowFor(InstructionSet set);
+// The vector rows behind MaskWipeRowFor (x86 builds only).
+void MaskWipeRowSse2(uint8_t* dst, const uint8_t* old, const uint8_t* neu, const uint8_t* map, int32_t width,
+                     const WipeWeights& weights);
+void MaskWipeRowAvx2(uint8_t* dst, const uint8_t* old, const uint8_t* neu, const uint8_t* map, int32_t width,
+                     const WipeWeights& weights);
 
 }  // namespace qor

@@ -86,7 +86,8 @@ QOR_SSE2_LANE void StoreNarrowed(uint8_t* p, V128 low, V128 high) {
 QOR_AVX2_LANE void StoreNarrowed(uint8_t* p, V256 low, V256 high) {
     // The packing works within each 128-bit half; the permutation puts the
     // four quarters back in order.
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p),
+                        _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8));
 }
 
 QOR_SSE2_LANE V128 Add16(V128 a, V128 b) { return _mm_add_epi16(a, b); }
