@@ -123,9 +123,14 @@ TEST(QorplayScript, ManyBadLinesAreReportedByTheFirstFew) {
     EXPECT_NE(p.err.find(std::to_string(lines) + " errors in"), std::string::npos) << p.err;
 }
 
-TEST(QorplayScript, SceneFileThatCannotBeReadFails) {
+TEST(QorplayScript, MissingSceneFileFails) {
+    const Played p = Play((TestDir() / "absent.qor").string());
+    EXPECT_EQ(p.status, 2);
+    EXPECT_NE(p.err.find("cannot open the scene file"), std::string::npos) << p.err;
+}
+
+TEST(QorplayScript, SceneThatIsNoRegularFileIsNamedSo) {
     const std::pair<std::string, const char*> cases[] = {
-        {(TestDir() / "absent.qor").string(), "cannot open the scene file"},
         {TestDir().string(), "is a directory, not a scene file"},
         {"/dev/zero", "is not a regular file"},
     };
