@@ -129,10 +129,13 @@ TEST(QorplayScript, MissingSceneFileFails) {
     EXPECT_NE(p.err.find("cannot open the scene file"), std::string::npos) << p.err;
 }
 
-TEST(QorplayScript, SceneThatIsNoRegularFileIsNamedSo) {
+TEST(QorplayScript, SceneFileThatCannotBeReadIsNamedSo) {
+    const std::string huge = WriteScene("", "huge.qor");
+    std::filesystem::resize_file(huge, std::uintmax_t{17} << 20);
     const std::pair<std::string, const char*> cases[] = {
         {TestDir().string(), "is a directory, not a scene file"},
         {"/dev/zero", "is not a regular file"},
+        {huge, "the scene file is larger than 16 MiB"},
     };
     for (const auto& [path, message] : cases) {
         const Played p = Play(path, {"--check"});
