@@ -17,13 +17,16 @@ void CrossfadeBytes(uint8_t* dst, const uint8_t* old, const uint8_t* neu, size_t
 void CrossfadeWords(uint8_t* dst, const uint8_t* old, const uint8_t* neu, size_t n, int32_t p);    // 4 bytes
 void CrossfadeVectors(uint8_t* dst, const uint8_t* old, const uint8_t* neu, size_t n, int32_t p);  // 8 bytes
 // The eight-byte step without vector instructions: two 64-bit words of four
-// 16-bit lanes. CrossfadeVectors is this where SSE2 is missing.
+// 16-bit lanes. CrossfadeVectors is this where SSE2 is missing or QOR_CPU is
+// scalar.
 void CrossfadeVectorsPortable(uint8_t* dst, const uint8_t* old, const uint8_t* neu, size_t n, int32_t p);
 
 // Level fade of n bytes, p in 0..256: black at 0, unchanged at 128, white at
 // 256. Eight bytes per step in 16-bit lanes.
 void LevelFadeBytes(uint8_t* dst, const uint8_t* src, size_t n, int32_t p);
-void LevelFadeBytesPortable(uint8_t* dst, const uint8_t* src, size_t n, int32_t p);  // no vector instructions
+// Without vector instructions; LevelFadeBytes is this where SSE2 is missing
+// or QOR_CPU is scalar.
+void LevelFadeBytesPortable(uint8_t* dst, const uint8_t* src, size_t n, int32_t p);
 
 // One blur pass over n channel values of a row: dst = (115 * (up + down +
 // left + right) + 51 * centre) >> 9, where left and right are the values 3
