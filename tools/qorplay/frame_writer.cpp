@@ -48,16 +48,10 @@ bool FrameWriter::operator()(Player& player, int64_t frame) {
         if (written++ == 0) first = frame;
         last = frame;
     }
-    if (progress) {
-        *err << "\rqorplay: frame " << frame;
-        if (limit >= 0) *err << "/" << limit;
-        *err << "  " << player.ElapsedMs() / 1000.0 << " s   " << std::flush;
-    }
     return true;
 }
 
 void FrameWriter::Finish(std::ostream& out) {
-    if (progress) *err << "\n";
     if (written == 0) {
         out << "qorplay: no frames written\n";
         return;

@@ -1,5 +1,4 @@
-// Headless output: every (every-th) frame of the display as a PNG file, with
-// a progress line on a terminal.
+// Headless output: every (every-th) frame of the display as a PNG file.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +12,6 @@ namespace qorplay {
 struct FrameWriter {
     std::string dir;
     int64_t every = 1;
-    int64_t limit = -1;     // --frames, for the progress line
-    bool progress = false;  // a live line on a terminal
     std::ostream* err = nullptr;
 
     int64_t written = 0;
@@ -22,7 +19,7 @@ struct FrameWriter {
 
     // The frame hook: false when a file cannot be written.
     bool operator()(Player& player, int64_t frame);
-    // Ends the progress line and says where the frames are.
+    // Says where the frames are.
     void Finish(std::ostream& out);
 
   private:

@@ -18,6 +18,9 @@ struct Options {
     bool check = false;     // read and check only
     bool progress = false;  // live progress line
     std::vector<std::string> assetDirs;
+    std::string video;     // --video FILE; "" = none
+    bool watch = false;    // reload the scene when its files change (in the window)
+    bool version = false;  // print the versions only
 };
 
 // Parses argv; on a bad command line returns false with a message in *error.
