@@ -17,10 +17,11 @@ namespace qorplay {
 
 namespace {
 
-void ReportErrors(const ParseResult& parsed, const std::string& scene, std::ostream& err) {
+void ReportErrors(const ParseResult& parsed, const std::string& scene, const char* outcome,
+                  std::ostream& err) {
     for (const std::string& e : parsed.errors) err << e << "\n";
     err << "qorplay: " << parsed.errors.size() << (parsed.errors.size() == 1 ? " error" : " errors") << " in "
-        << scene << "; nothing was run\n";
+        << scene << "; " << outcome << "\n";
 }
 
 // One run of the scene from its start, with the outputs asked for: PNG
@@ -75,7 +76,7 @@ int Preview(ParseResult scene, const Options& options, LiveWindow* window, std::
             out << "qorplay: reloaded " << options.scene << ", replaying to frame " << replayTo << "\n";
             scene = std::move(reread);
         } else {
-            ReportErrors(reread, options.scene, err);
+            ReportErrors(reread, options.scene, "the last good version plays on", err);
         }
     }
 }
@@ -107,7 +108,7 @@ int Play(int argc, const char* const* argv, std::ostream& out, std::ostream& err
     for (const std::string& dir : BuiltInAssetDirs()) options.assetDirs.push_back(dir);
     ParseResult parsed = ParseSceneFile(options.scene, options.assetDirs);
     if (!parsed.ok()) {
-        ReportErrors(parsed, options.scene, err);
+        ReportErrors(parsed, options.scene, "nothing was run", err);
         return 2;
     }
     if (options.check) {

@@ -22,8 +22,9 @@ LiveWindow* OpenLiveWindow(std::string* error);
 void CloseLiveWindow(LiveWindow* window);
 
 // Prepares the window for a run of the scene: the frames up to `replayTo`
-// are played without showing or waiting, and a change to one of `watched`
-// ends the run for a reload.
+// are played without showing or waiting, with the reader's clicks of the
+// run before at the frames they came (0: a new start), and a change to one
+// of `watched` ends the run for a reload.
 void BeginRun(LiveWindow* window, int64_t replayTo, std::vector<std::string> watched);
 
 // The frame hook: shows the frame, handles input and waits out the frame

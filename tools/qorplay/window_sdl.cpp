@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "file_stamps.h"
 #include "png_io.h"
@@ -19,6 +20,8 @@ struct LiveWindow {
 
     PreviewControl control;
     int64_t replayTo = 0;
+    std::vector<int64_t> clicks;  // the frames of the reader's clicks in this run, in order
+    size_t clicksReplayed = 0;
     FileStamps watched;
     uint64_t nextLook = 0;
     RunEnd end = RunEnd::Quit;
@@ -55,6 +58,9 @@ void CloseLiveWindow(LiveWindow* w) {
 
 void BeginRun(LiveWindow* w, int64_t replayTo, std::vector<std::string> watched) {
     w->replayTo = replayTo;
+    // A replay repeats the clicks of the frames it replays; a new start forgets them.
+    std::erase_if(w->clicks, [replayTo](int64_t frame) { return frame > replayTo; });
+    w->clicksReplayed = 0;
     w->watched = FileStamps(std::move(watched));
     w->end = RunEnd::Quit;
     w->endFrame = 0;
@@ -140,6 +146,18 @@ void SaveSnapshot(Player& player) {
         player.err() << "qorplay: cannot write " << path << ": " << error << "\n";
 }
 
+void Click(LiveWindow* w, Player& player) {
+    w->clicks.push_back(player.FrameCount());
+    w->clicksReplayed = w->clicks.size();
+    player.Click();
+}
+
+void ReplayClicks(LiveWindow* w, Player& player) {
+    for (; w->clicksReplayed < w->clicks.size() && w->clicks[w->clicksReplayed] <= player.FrameCount();
+         ++w->clicksReplayed)
+        player.Click();
+}
+
 bool EndRun(LiveWindow* w, RunEnd end, const Player& player) {
     w->end = end;
     w->endFrame = player.FrameCount();
@@ -149,14 +167,14 @@ bool EndRun(LiveWindow* w, RunEnd end, const Player& player) {
 // Handles one event; false when it ends the run. *step is set by a step key.
 bool Handle(LiveWindow* w, Player& player, const SDL_Event& e, bool* step) {
     if (e.type == SDL_QUIT) return EndRun(w, RunEnd::Quit, player);
-    if (e.type == SDL_MOUSEBUTTONDOWN) player.Click();
+    if (e.type == SDL_MOUSEBUTTONDOWN) Click(w, player);
     if (e.type != SDL_KEYDOWN) return true;
     const PreviewKey key = KeyOf(e.key.keysym.sym);
     // Held down, only the step key repeats.
     if (e.key.repeat && key != PreviewKey::Right) return true;
     switch (w->control.Press(key)) {
         case PreviewAction::Click:
-            player.Click();
+            Click(w, player);
             break;
         case PreviewAction::Step:
             *step = true;
@@ -177,7 +195,9 @@ bool Handle(LiveWindow* w, Player& player, const SDL_Event& e, bool* step) {
 }  // namespace
 
 bool PresentFrame(LiveWindow* w, Player& player) {
-    // Replaying after a reload: straight to the frame that was showing.
+    // Replaying after a reload: straight to the frame that was showing, with
+    // the reader's clicks where they were.
+    ReplayClicks(w, player);
     if (player.FrameCount() < w->replayTo) return true;
     QorPixels px{};
     if (!w->window && QorGetDcPixels(player.OutputDc(), &px) == 0 &&
