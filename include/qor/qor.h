@@ -208,7 +208,8 @@ extern "C" {
 /* Placement and tree */
 #define FILMPROP_PARENT             0x10000001 /* rw film id: become the last child of that Film;
                                                   null or no such Film detaches (root). Read:
-                                                  parent id or -1 */
+                                                  parent id or -1. A display stays a root: it
+                                                  and INSERT_* refuse one (QORERR_PARAM) */
 #define FILMPROP_TARGET_DC          0x10000002 /* w  intptr_t device context the display is
                                                   presented to; displays only (else
                                                   QORERR_FILM_INVALID) */
@@ -499,7 +500,8 @@ extern "C" {
 /* ------------------------------------------------------------------------ */
 /* Last-error codes                                                          */
 /* ------------------------------------------------------------------------ */
-/* Kept inside the library as a diagnostic; no export returns them. */
+/* A diagnostic record: no engine export returns them. qor/host.h reads the
+ * last one (QorLastError) and names them (QorErrorName). */
 
 #define QORERR_NONE                 0     /* set by InitializeQOR */
 #define QORERR_FILM_INVALID         (-1)  /* no live Film in that slot; display-only property on

@@ -35,6 +35,12 @@ void InvalidateLeaving(Film* film) {
     MarkDirty(film);
 }
 
+void RecomposeFromChildren(Film* film) {
+    if (film == nullptr || film->firstChild == nullptr) return;
+    RegionAdd(film->dirtyRegion, Rect{0, 0, FilmWidth(*film), FilmHeight(*film)}, film->rect);
+    MarkDirty(film);
+}
+
 int32_t ComputeUpdateRect(Film* film) {
     if ((film->type & FILMTYPE_ALPHA) == 0) {
         film->updateRect = film->rect;

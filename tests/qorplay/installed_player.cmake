@@ -22,11 +22,11 @@ wait 1 frames
 ")
 execute_process(COMMAND ${PREFIX}/bin/qorplay --quiet --frames 2 --out ${work}/frames ${work}/scene.qor
                 WORKING_DIRECTORY ${work} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT status EQUAL 0 OR NOT EXISTS ${work}/frames/frame_00002.png)
+if(NOT status EQUAL 0 OR NOT EXISTS ${work}/frames/frame_00001.png)
   message(FATAL_ERROR "the installed qorplay did not play (${status}): ${out}${err}")
 endif()
 
 execute_process(COMMAND ${PREFIX}/bin/qorplay --version RESULT_VARIABLE status OUTPUT_VARIABLE out)
-if(NOT status EQUAL 0 OR NOT out MATCHES "^qorplay [0-9]+\\.[0-9]+\\.[0-9]+")
+if(NOT status EQUAL 0 OR NOT out MATCHES "^qorplay [0-9]+\\.[0-9]+\\.[0-9]+, libqor [0-9]+\\.[0-9]+\\.[0-9]+\n$")
   message(FATAL_ERROR "qorplay --version printed: ${out}")
 endif()

@@ -16,7 +16,7 @@ TEST(ProgressText, GivesShareAndTimeLeftOnlyWithALength) {
     EXPECT_EQ(qorplay::ProgressText(120, 120, 3960, 6.0), "frame 120/120  3.96 s  100%  ETA 0 s");
 }
 
-TEST(MeasureFrames, CountsTheFramesOfARunThatWaitsForEvents) {
+TEST(MeasureFrames, GiveTheLengthOfARunThatWaitsForEvents) {
     const std::string scene = WriteScene(R"(
 InitializeQOR
 SetQORProp QORPROP_AUTO_REDRAW 1
@@ -30,21 +30,25 @@ end
 CallActMethod mover ACTMETHOD_PLAY
 wait QOREVENT_SCRIPT_END from mover
 wait 3 frames
-save "never.png"
+save "saved.png"
 )");
     const qorplay::ParseResult parsed = qorplay::ParseSceneFile(scene, {});
     ASSERT_TRUE(parsed.ok()) << parsed.errors[0];
     qorplay::Options options;
     options.outDir = TestDir().string();
     const int64_t measured = qorplay::MeasureFrames(parsed.program, options);
-    EXPECT_FALSE(std::filesystem::exists(TestDir() / "never.png")) << "measuring writes nothing";
+    EXPECT_FALSE(std::filesystem::exists(TestDir() / "saved.png")) << "measuring writes nothing";
 
-    const auto dir = TestDir() / "frames";
-    ASSERT_EQ(Play(scene, {"--out", dir.string()}).status, 0);
-    int64_t written = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        written += e.path().filename().string().starts_with("frame_");
-    EXPECT_EQ(measured, written);
+    // On a terminal the run's progress line ends at the length measured.
+    const std::string dir = (TestDir() / "frames").string();
+    const char* argv[] = {"qorplay", "--out", dir.c_str(), scene.c_str()};
+    std::ostringstream out, err;
+    ASSERT_EQ(qorplay::Main(4, argv, out, err, true), 0) << err.str();
+    const std::string all = err.str(), total = "/" + std::to_string(measured) + " ";
+    const std::string last = all.substr(all.rfind('\r') + 1);
+    EXPECT_TRUE(last.starts_with("qorplay: frame " + std::to_string(measured) + total)) << last;
+    EXPECT_NE(last.find("100%"), std::string::npos) << last;
+    EXPECT_TRUE(std::filesystem::exists(TestDir() / "frames" / "saved.png"));
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST(WindowWithDisplay, PlaysTheFramesAskedFor) {
     const auto dir = TestDir() / "out";
     const Played p = Play(WriteScene(kScene), {"--window", "--frames", "3", "--out", dir.string()});
     ASSERT_EQ(p.status, 0) << p.err;
-    EXPECT_EQ(At(Load(dir / "frame_00003.png"), 5, 5), (Rgb{0x20, 0x40, 0x80}));
+    EXPECT_EQ(At(Load(dir / "frame_00001.png"), 5, 5), (Rgb{0x20, 0x40, 0x80}));
 }
 
 }  // namespace

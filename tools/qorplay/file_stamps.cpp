@@ -7,9 +7,9 @@ namespace qorplay {
 namespace {
 
 void AddPictures(const Statement& st, std::vector<std::string>* files) {
-    if ((st.op == Op::Picture || st.op == Op::Mask) && st.source.kind == SourceKind::Png) {
-        if (std::find(files->begin(), files->end(), st.source.path) == files->end())
-            files->push_back(st.source.path);
+    if ((st.op == Op::Picture || st.op == Op::Mask) && st.source && st.source->kind == SourceKind::Png) {
+        if (std::find(files->begin(), files->end(), st.source->path) == files->end())
+            files->push_back(st.source->path);
     }
     if (st.handler) AddPictures(*st.handler, files);
 }

@@ -1,10 +1,12 @@
-// Headless output: every (every-th) frame of the display as a PNG file.
+// Headless output: every (every-th) frame of the display as a PNG file,
+// numbered 1, 2, 3... as written.
 #pragma once
 
 #include <cstdint>
 #include <ostream>
 #include <string>
 
+#include "composed_frames.h"
 #include "player.h"
 
 namespace qorplay {
@@ -14,8 +16,7 @@ struct FrameWriter {
     int64_t every = 1;
     std::ostream* err = nullptr;
 
-    int64_t written = 0;
-    int64_t first = 0, last = 0;
+    int64_t written = 0;  // files, numbered from 1
 
     // The frame hook: false when a file cannot be written.
     bool operator()(Player& player, int64_t frame);
@@ -25,6 +26,8 @@ struct FrameWriter {
   private:
     bool Prepare();
     bool prepared_ = false;
+    ComposedFrames composed_;
+    int64_t shown_ = 0;  // frames that count for --every
 };
 
 std::string FrameFileName(int64_t frame);

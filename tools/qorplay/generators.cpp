@@ -231,6 +231,20 @@ std::string CheckSource(const Source& s) {
     return "";
 }
 
+std::pair<int64_t, int64_t> SourceSize(const Source& s) {
+    switch (s.kind) {
+        case SourceKind::Png:
+            return s.png ? std::pair<int64_t, int64_t>{s.png->width, s.png->height}
+                         : std::pair<int64_t, int64_t>{};
+        case SourceKind::Orb:
+            return {s.args[0], s.args[0]};
+        case SourceKind::Spinner:
+            return {s.args[0] * s.args[1], s.args[0]};
+        default:
+            return {s.args[0], s.args[1]};
+    }
+}
+
 Image Generate(const Source& s) {
     switch (s.kind) {
         case SourceKind::Png:

@@ -1,6 +1,9 @@
 #include "installation.h"
 
 #include <filesystem>
+#include <string>
+
+#include "qor/host.h"
 
 namespace qorplay {
 
@@ -17,6 +20,11 @@ std::vector<std::string> BuiltInAssetDirs() {
     return dirs;
 }
 
-std::string VersionText() { return "qorplay " QORPLAY_VERSION; }
+std::string VersionText() {
+    // The library linked may be newer than the one the player was built with.
+    const int32_t v = QorVersion();
+    return "qorplay " QORPLAY_VERSION ", libqor " + std::to_string(v / 10000) + "." +
+           std::to_string(v / 100 % 100) + "." + std::to_string(v % 100);
+}
 
 }  // namespace qorplay

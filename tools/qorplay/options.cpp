@@ -26,6 +26,8 @@ const char* Usage() {
            "  --window      show the display in a window (keys below)\n"
            "  --assets DIR  also look for picture files in DIR\n"
            "  --check       read and check the scene, run nothing\n"
+           "  --picture-memory MIB\n"
+           "                the most the scene's pictures may take together (default 2048)\n"
            "  --quiet       no progress line\n"
            "  --video FILE  write the frames as a video at the scene's frame rate: .mp4 (H.264),\n"
            "                .webm (VP9), .gif, .apng or .png (animated PNG, lossless)\n"
@@ -83,6 +85,14 @@ bool ParseOptions(int argc, const char* const* argv, Options* out, bool* help, s
             if (!value(&v)) return false;
             out->outDir = v;
             outGiven = true;
+        } else if (a == "--picture-memory") {
+            int64_t mib = 0;
+            if (!value(&v)) return false;
+            if (!Number(v, 1, &mib) || mib > (int64_t{1} << 40)) {
+                *error = "--picture-memory takes a size in MiB, 1 or more";
+                return false;
+            }
+            out->pictureBudget = static_cast<uint64_t>(mib) << 20;
         } else if (a == "--assets") {
             if (!value(&v)) return false;
             out->assetDirs.push_back(v);

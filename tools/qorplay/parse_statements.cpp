@@ -63,6 +63,14 @@ Reader Call(const std::string& subject, const std::string& id) {
     };
 }
 
+// picture|mask FILM SOURCE
+void PictureInto(SceneParser& p, Cursor& c, Statement& st) {
+    st.args.push_back(V(p, c, "the Film"));
+    auto source = std::make_shared<Source>();
+    p.ReadSource(c, source.get());
+    st.source = std::move(source);
+}
+
 const std::map<std::string, std::pair<Op, Reader>>& Readers() {
     static const std::map<std::string, std::pair<Op, Reader>> readers = {
         {"SetQORSetting",
@@ -154,18 +162,8 @@ const std::map<std::string, std::pair<Op, Reader>>& Readers() {
               const char* names[] = {"the parent", "x", "y", "the width", "the height"};
               for (size_t i = 0; i < left; ++i) st.args.push_back(V(p, c, names[i]));
           }}},
-        {"picture",
-         {Op::Picture,
-          [](SceneParser& p, Cursor& c, Statement& st) {
-              st.args.push_back(V(p, c, "the Film"));
-              p.ReadSource(c, &st.source);
-          }}},
-        {"mask",
-         {Op::Mask,
-          [](SceneParser& p, Cursor& c, Statement& st) {
-              st.args.push_back(V(p, c, "the Film"));
-              p.ReadSource(c, &st.source);
-          }}},
+        {"picture", {Op::Picture, PictureInto}},
+        {"mask", {Op::Mask, PictureInto}},
         // wait DURATION | wait N frames | wait EVENT [from SUBJECT] [timeout DURATION]
         {"wait",
          {Op::WaitTime,
@@ -215,9 +213,9 @@ void SceneParser::ReadStatement(Cursor& c, Statement& st, bool inHandler) {
         ReadEvent(c, st);
         if (c.AtEnd()) throw ParseFailure{"'on' needs a statement to run"};
         auto handler = std::make_shared<Statement>();
-        handler->file = st.file;
         handler->line = st.line;
-        handler->text = st.text;
+        handler->textBegin = st.textBegin;
+        handler->textSize = st.textSize;
         ReadStatement(c, *handler, true);
         if (handler->op == Op::WaitTime || handler->op == Op::WaitFrames || handler->op == Op::WaitEvent)
             throw ParseFailure{"the statement of an 'on' cannot wait"};
@@ -232,10 +230,10 @@ void SceneParser::ReadStatement(Cursor& c, Statement& st, bool inHandler) {
         std::string near;
         int best = 3;
         for (const auto& [word, reader] : readers) {
-            const int d = EditDistance(head.text, word);
+            const int d = EditDistance(head.text, word, best);
             if (d < best) best = d, near = word;
         }
-        throw ParseFailure{"unknown statement '" + head.text + "'" +
+        throw ParseFailure{"unknown statement '" + Excerpt(head.text) + "'" +
                            (near.empty() ? "" : " (did you mean " + near + "?)")};
     }
     st.op = it->second.first;

@@ -11,17 +11,30 @@
 #include "progress_line.h"
 #include "video_encoder.h"
 #include "video_writer.h"
+#include "warnings.h"
 #include "window.h"
 
 namespace qorplay {
 
 namespace {
 
+// Prints the errors of a scene that does not read, and what follows.
 void ReportErrors(const ParseResult& parsed, const std::string& scene, const char* outcome,
                   std::ostream& err) {
     for (const std::string& e : parsed.errors) err << e << "\n";
-    err << "qorplay: " << parsed.errors.size() << (parsed.errors.size() == 1 ? " error" : " errors") << " in "
-        << scene << "; " << outcome << "\n";
+    if (parsed.unreported > 0) err << "qorplay: ... and " << parsed.unreported << " more\n";
+    const size_t count = parsed.errors.size() + parsed.unreported;
+    err << "qorplay: " << count << (count == 1 ? " error" : " errors") << " in " << scene << "; " << outcome
+        << "\n";
+}
+
+// Prints the warnings of a scene that reads; returns how many there are.
+size_t ReportWarnings(const Program& program, std::ostream& err) {
+    const std::vector<std::string> warnings = SceneWarnings(program);
+    for (size_t i = 0; i < warnings.size() && i < kMaxReportedErrors; ++i) err << warnings[i] << "\n";
+    if (warnings.size() > kMaxReportedErrors)
+        err << "qorplay: ... and " << warnings.size() - kMaxReportedErrors << " more warnings\n";
+    return warnings.size();
 }
 
 // One run of the scene from its start, with the outputs asked for: PNG
@@ -71,9 +84,10 @@ int Preview(ParseResult scene, const Options& options, LiveWindow* window, std::
             replayTo = 0;
             continue;
         }
-        ParseResult reread = ParseSceneFile(options.scene, options.assetDirs);
+        ParseResult reread = ParseSceneFile(options.scene, options.assetDirs, options.pictureBudget);
         if (reread.ok()) {
             out << "qorplay: reloaded " << options.scene << ", replaying to frame " << replayTo << "\n";
+            ReportWarnings(reread.program, err);
             scene = std::move(reread);
         } else {
             ReportErrors(reread, options.scene, "the last good version plays on", err);
@@ -106,13 +120,16 @@ int Play(int argc, const char* const* argv, std::ostream& out, std::ostream& err
     }
     options.progress = options.progress && terminal;
     for (const std::string& dir : BuiltInAssetDirs()) options.assetDirs.push_back(dir);
-    ParseResult parsed = ParseSceneFile(options.scene, options.assetDirs);
+    ParseResult parsed = ParseSceneFile(options.scene, options.assetDirs, options.pictureBudget);
     if (!parsed.ok()) {
         ReportErrors(parsed, options.scene, "nothing was run", err);
         return 2;
     }
+    const size_t warnings = ReportWarnings(parsed.program, err);
     if (options.check) {
-        out << options.scene << ": " << parsed.program.statements.size() << " statements, no errors\n";
+        out << options.scene << ": " << parsed.program.statements.size() << " statements, no errors";
+        if (warnings > 0) out << ", " << warnings << (warnings == 1 ? " warning" : " warnings");
+        out << "\n";
         return 0;
     }
     if (!options.window) return PlayOnce(parsed.program, options, nullptr, out, err);
