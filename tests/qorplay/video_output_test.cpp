@@ -179,5 +179,13 @@ TEST(QorplayVideoOptions, AnUnknownKindOfFileIsABadCommandLine) {
     EXPECT_FALSE(std::filesystem::exists(TestDir() / "scene.avi"));
 }
 
+TEST(QorplayVideoOptions, AFileThatCannotBeCreatedFailsThePlay) {
+    if (!qorplay::VideoAvailable()) GTEST_SKIP() << "built without FFmpeg";
+    const std::string video = (TestDir() / "missing" / "scene.mp4").string();
+    const Played p = Play(WriteScene(kScene), {"--video", video});
+    EXPECT_EQ(p.status, 1);
+    EXPECT_NE(p.err.find("cannot write " + video), std::string::npos) << p.err;
+}
+
 }  // namespace
 }  // namespace qorplaytest

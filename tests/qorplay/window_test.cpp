@@ -1,5 +1,5 @@
 // The live window: refused without a display; under a display (Xvfb in the
-// suite), it plays.
+// suite), it plays, also while a video is written.
 #include "window.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "scene_runner.h"
+#include "video_encoder.h"
 
 namespace qorplaytest {
 namespace {
@@ -39,9 +40,15 @@ TEST(WindowWithDisplay, PlaysTheFramesAskedFor) {
     if (!qorplay::WindowAvailable()) GTEST_SKIP() << "built without SDL2";
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     const auto dir = TestDir() / "out";
-    const Played p = Play(WriteScene(kScene), {"--window", "--frames", "3", "--out", dir.string()});
+    const std::string video = (TestDir() / "scene.apng").string();
+    std::vector<std::string> args{"--window", "--frames", "3", "--out", dir.string()};
+    if (qorplay::VideoAvailable()) args.insert(args.end(), {"--video", video});
+    const Played p = Play(WriteScene(kScene), args);
     ASSERT_EQ(p.status, 0) << p.err;
     EXPECT_EQ(At(Load(dir / "frame_00001.png"), 5, 5), (Rgb{0x20, 0x40, 0x80}));
+    if (qorplay::VideoAvailable()) {
+        EXPECT_NE(p.out.find("written to " + video), std::string::npos) << p.out;
+    }
 }
 
 }  // namespace
