@@ -10,10 +10,11 @@ namespace qorplaytest {
 namespace {
 
 TEST(ProgressText, GivesShareAndTimeLeftOnlyWithALength) {
-    EXPECT_EQ(qorplay::ProgressText(40, -1, 1320, 2.0), "frame 40  1.32 s");
-    EXPECT_EQ(qorplay::ProgressText(40, 120, 1320, 2.0), "frame 40/120  1.32 s  33%  ETA 4 s");
-    EXPECT_EQ(qorplay::ProgressText(10, 1000, 330, 3.0), "frame 10/1000  0.33 s  1%  ETA 4:57");
-    EXPECT_EQ(qorplay::ProgressText(120, 120, 3960, 6.0), "frame 120/120  3.96 s  100%  ETA 0 s");
+    EXPECT_EQ(qorplay::ProgressText(40, -1, 1320, 4.0), "frame 40  1.32 s");
+    EXPECT_EQ(qorplay::ProgressText(1, 120, 33, -1), "frame 1/120  0.03 s  0%");
+    EXPECT_EQ(qorplay::ProgressText(40, 120, 1320, 4.0), "frame 40/120  1.32 s  33%  ETA 4 s");
+    EXPECT_EQ(qorplay::ProgressText(10, 1000, 330, 297.4), "frame 10/1000  0.33 s  1%  ETA 4:57");
+    EXPECT_EQ(qorplay::ProgressText(120, 120, 3960, 0), "frame 120/120  3.96 s  100%  ETA 0 s");
 }
 
 TEST(MeasureFrames, GiveTheLengthOfARunThatWaitsForEvents) {

@@ -19,16 +19,16 @@ std::string Duration(double seconds) {
 
 }  // namespace
 
-std::string ProgressText(int64_t frame, int64_t total, int64_t sceneMs, double wallSeconds) {
+std::string ProgressText(int64_t frame, int64_t total, int64_t sceneMs, double secondsLeft) {
     char text[128];
     int n = std::snprintf(text, sizeof text, "frame %lld", static_cast<long long>(frame));
     if (total > 0) n += std::snprintf(text + n, sizeof text - n, "/%lld", static_cast<long long>(total));
     n += std::snprintf(text + n, sizeof text - n, "  %.2f s", sceneMs / 1000.0);
-    if (total > 0 && frame > 0) {
-        const int64_t done = std::min(frame, total);
-        const double left = wallSeconds * static_cast<double>(total - done) / static_cast<double>(done);
-        std::snprintf(text + n, sizeof text - n, "  %lld%%  ETA %s",
-                      static_cast<long long>(done * 100 / total), Duration(left).c_str());
+    if (total > 0) {
+        const long long percent = std::clamp<int64_t>(frame, 0, total) * 100 / total;
+        n += std::snprintf(text + n, sizeof text - n, "  %lld%%", percent);
+        if (secondsLeft >= 0)
+            std::snprintf(text + n, sizeof text - n, "  ETA %s", Duration(secondsLeft).c_str());
     }
     return text;
 }
@@ -42,9 +42,19 @@ int64_t MeasureFrames(const Program& program, const Options& options) {
 }
 
 bool ProgressLine::operator()(Player& player, int64_t frame) {
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    *err << "\rqorplay: " << ProgressText(frame, total, player.ElapsedMs(), wall) << "   " << std::flush;
-    shown_ = true;
+    // The rate is taken from the frames of this run only, from the first on.
+    const auto now = std::chrono::steady_clock::now();
+    if (!shown_) {
+        start_ = now;
+        startFrame_ = frame;
+        shown_ = true;
+    }
+    double left = -1;
+    if (total > 0 && frame > startFrame_)
+        left = std::chrono::duration<double>(now - start_).count() *
+               static_cast<double>(std::max<int64_t>(total - frame, 0)) /
+               static_cast<double>(frame - startFrame_);
+    *err << "\rqorplay: " << ProgressText(frame, total, player.ElapsedMs(), left) << "   " << std::flush;
     return true;
 }
 

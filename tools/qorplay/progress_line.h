@@ -12,8 +12,9 @@
 
 namespace qorplay {
 
-// "frame 40/120  1.32 s  33%  ETA 4 s"; `total` -1 when unknown.
-std::string ProgressText(int64_t frame, int64_t total, int64_t sceneMs, double wallSeconds);
+// "frame 40/120  1.32 s  33%  ETA 4 s"; `total` -1 when unknown,
+// `secondsLeft` negative while there is no rate to go by.
+std::string ProgressText(int64_t frame, int64_t total, int64_t sceneMs, double secondsLeft);
 
 // The frames a headless run of the scene takes: it is played once without
 // output. The manual clock makes the second run take the same frames.
@@ -27,7 +28,8 @@ struct ProgressLine {
     void Finish();
 
   private:
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point start_;
+    int64_t startFrame_ = 0;
     bool shown_ = false;
 };
 
