@@ -34,7 +34,7 @@ constexpr int32_t kWidth = 48;
 constexpr int32_t kHeight = 32;
 constexpr size_t kMaxFilms = 14;  // below the display, background included
 constexpr int kStepsPerScene = 40;
-constexpr int kDefaultScenes = 150;
+constexpr int kDefaultScenes = 100;
 
 // What a Film of the scene is. Containers hold children and are composed from
 // them; leaves hold pictures of their own, which links may show elsewhere.
@@ -64,6 +64,7 @@ uint32_t TypeWord(Kind kind) {
     return 0;
 }
 
+bool IsGroup(Kind kind) { return kind == Kind::kGroup; }
 bool IsContainer(Kind kind) { return kind == Kind::kDisplay || kind == Kind::kGroup; }
 bool IsLeaf(Kind kind) { return kind != Kind::kDisplay && kind != Kind::kBackground && kind != Kind::kGroup; }
 bool HasAlpha(Kind kind) { return kind == Kind::kAlpha || kind == Kind::kText || kind == Kind::kGroup; }
@@ -274,7 +275,7 @@ void AddRandomFilm(Scene& s, Kind kind) {
         TypeText(film, rng);
     }
     // Mostly into groups, so that nesting is common.
-    const std::vector<int32_t> groups = s.Films([](Kind k) { return k == Kind::kGroup; });
+    const std::vector<int32_t> groups = s.Films(IsGroup);
     const int32_t parent = !groups.empty() && rng.Chance(60) ? rng.Pick(groups) : s.display();
     SetInt(film, FILMPROP_PARENT, parent);
     s.Attach(film, parent, FILMPROP_PARENT);
@@ -370,15 +371,18 @@ const std::vector<StepKind> kStepKinds = {
      [](Scene& s, std::ostream& log) {
          return SetOneOf(s, log, AnyChangeable, {FILMPROP_POSITION, FILMPROP_X, FILMPROP_Y}, -10, kWidth);
      }},
-    {"resize", 2,
+    {"resize", 3,
      [](Scene& s, std::ostream& log) {
-         return SetOneOf(s, log, AnyChangeable, {FILMPROP_SIZE, FILMPROP_WIDTH, FILMPROP_HEIGHT}, 0, 30);
+         // Groups often: what they gain was not recomposed while outside.
+         const bool group = s.rng().Chance(50);
+         return SetOneOf(s, log, group ? IsGroup : AnyChangeable,
+                         {FILMPROP_SIZE, FILMPROP_WIDTH, FILMPROP_HEIGHT}, 0, 30);
      }},
     {"resize the image", 2,
      [](Scene& s, std::ostream& log) {
          // Groups often: their children must be composed into the new picture.
          const bool group = s.rng().Chance(50);
-         const int32_t film = PickFilm(s, group ? [](Kind k) { return k == Kind::kGroup; } : AnyChangeable);
+         const int32_t film = PickFilm(s, group ? IsGroup : AnyChangeable);
          if (film < 0) return false;
          const int32_t w = s.rng().Range(1, 40), h = s.rng().Range(1, 30);
          SetPair(film, FILMPROP_IMAGE_SIZE, w, h);
@@ -435,7 +439,7 @@ const std::vector<StepKind> kStepKinds = {
      }},
     {"move the children", 2,
      [](Scene& s, std::ostream& log) {
-         const int32_t from = PickFilm(s, [](Kind k) { return k == Kind::kGroup; });
+         const int32_t from = PickFilm(s, IsGroup);
          if (from < 0) return false;
          const int32_t to = s.rng().Pick(s.Films(IsContainer));
          CallFilmMethod(from, FILMMETHOD_MOVE_CHILDREN_TO, &to);

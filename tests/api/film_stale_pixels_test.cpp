@@ -184,6 +184,33 @@ TEST_F(StalePixelsTest, AGroupWithANewPictureComposesItsChildrenAgain) {
     EXPECT_EQ(PixelAt(display.dc, 4, 4), kRedPixel);
 }
 
+// Parts of a group outside its frame are not recomposed while it is small;
+// when it grows they show its children as they are now, whether the child
+// moved inside the group or left it.
+class GrowingGroupTest : public StalePixelsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GrowingGroupTest, TheGainedAreaShowsTheChildrenAsTheyAreNow) {
+    const int32_t group = AddFilm(FILMTYPE_WORD_TRANSPARENT_GROUP);
+    SetInt(group, FILMPROP_PARENT, display.film);
+    SetPair(group, FILMPROP_SIZE, 32, 16);
+    SetPair(group, FILMPROP_IMAGE_SIZE, 32, 16);
+    const int32_t child = AddImage(0, 0, 8, 8, kRed, FILMTYPE_WORD_ALPHA_IMAGE, group);
+    RunFrames(2);
+    ASSERT_EQ(PixelAt(display.dc, 4, 4), kRedPixel);
+    SetPair(group, FILMPROP_SIZE, 2, 2);
+    if (GetParam()) SetInt(child, FILMPROP_PARENT, display.film);
+    SetPair(child, FILMPROP_POSITION, 20, 4);
+    RunFrames(2);
+    SetPair(group, FILMPROP_SIZE, 32, 16);
+    RunFrames(2);
+    EXPECT_EQ(PixelAt(display.dc, 4, 4), kGreen);
+    EXPECT_EQ(PixelAt(display.dc, 24, 8), kRedPixel);
+}
+
+INSTANTIATE_TEST_SUITE_P(StalePixels, GrowingGroupTest, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "ChildLeft" : "ChildMoved");
+});
+
 TEST_F(StalePixelsTest, RemovingALinkedPictureRedrawsTheFilmsShowingIt) {
     const int32_t shown = AddFilm(FILMTYPE_WORD_ALPHA_IMAGE);
     SetPair(shown, FILMPROP_SIZE, 8, 8);
