@@ -414,12 +414,40 @@ const std::vector<StepKind> kStepKinds = {
      }},
     {"opacity", 2,
      [](Scene& s, std::ostream& log) {
-         const int32_t film = PickFilm(s, AnyChangeable);
-         if (film < 0) return false;
          const int32_t opacity = s.rng().Pick(std::vector<int32_t>{0, 64, 128, 255, 256, 256});
-         SetInt(film, FILMPROP_OPACITY, opacity);
-         log << "film " << film << " opacity " << opacity;
-         return true;
+         log << "opacity " << opacity << ", ";
+         return ChangeOne(s, log, AnyChangeable,
+                          [&](int32_t film) { SetInt(film, FILMPROP_OPACITY, opacity); });
+     }},
+    // Only the default format is composed as a picture; any other turns an
+    // opaque image's copy into a blend.
+    {"pixel format", 1,
+     [](Scene& s, std::ostream& log) {
+         const int32_t format = s.rng().Chance(50) ? PIXELFORMAT_DEFAULT : 0;
+         log << "format " << format << ", ";
+         return ChangeOne(s, log, IsLeaf, [&](int32_t film) { SetInt(film, FILMPROP_PIXEL_FORMAT, format); });
+     }},
+    {"take the size of another Film", 1,
+     [](Scene& s, std::ostream& log) {
+         const int32_t other = PickFilm(s, AnyChangeable);
+         log << "from " << other << ", ";
+         return other >= 0 && ChangeOne(s, log, AnyChangeable, [&](int32_t film) {
+                    CallFilmMethod(film, FILMMETHOD_COPY_SIZE_FROM, &other);
+                    if (IsLeaf(s.node(film).kind)) s.RefreshShowing(film);
+                });
+     }},
+    {"clear the text", 1,
+     [](Scene& s, std::ostream& log) {
+         return ChangeOne(
+             s, log, [](Kind k) { return k == Kind::kText; },
+             [&](int32_t film) {
+                 if (s.rng().Chance(50)) {
+                     CallFilmMethod(film, FILMMETHOD_CLEAR_TEXT, nullptr);
+                 } else {
+                     SetFilmProp(film, FILMPROP_TEXT, nullptr);  // the pen and text, not the pixels
+                 }
+                 s.RefreshLinking(film);
+             });
      }},
     {"colour adjustment", 2,
      [](Scene& s, std::ostream& log) {
@@ -596,6 +624,7 @@ int32_t CopyFilm(int32_t film, Kind kind) {
     first = Read(film, FILMPROP_ORIGIN, &second);
     SetPair(copy, FILMPROP_ORIGIN, first, second);
     SetInt(copy, FILMPROP_OPACITY, Read(film, FILMPROP_OPACITY));
+    SetInt(copy, FILMPROP_PIXEL_FORMAT, Read(film, FILMPROP_PIXEL_FORMAT));
     if (kind == Kind::kAdjust) {
         SetInt(copy, FILMPROP_BRIGHTNESS, Read(film, FILMPROP_BRIGHTNESS));
         SetInt(copy, FILMPROP_SATURATION, Read(film, FILMPROP_SATURATION));
@@ -744,15 +773,20 @@ class Differential : public qortest::EngineTest, public ::testing::WithParamInte
         std::ostringstream history;
         history << "  the initial scene\n";
         bool same = Report(seed, "the initial scene", CheckAgainstFresh(scene, live), history);
-        for (int step = 0; step < kStepsPerScene && same; ++step) {
+        // Mostly one step per redraw, sometimes a few that the redraw takes
+        // together.
+        for (int step = 0; step < kStepsPerScene && same;) {
+            const int batch = rng.Chance(75) ? 1 : rng.Range(2, 4);
             const StepKind* kind = nullptr;
-            std::ostringstream log;
-            do {
-                log.str("");
-                kind = &PickStepKind(rng);
-            } while (!kind->run(scene, log));
-            history << "  step " << step << ": " << kind->name << ": " << log.str() << "\n";
-            same = Report(seed, "step " + std::to_string(step) + " (" + kind->name + ")",
+            for (int i = 0; i < batch; ++i, ++step) {
+                std::ostringstream log;
+                do {
+                    log.str("");
+                    kind = &PickStepKind(rng);
+                } while (!kind->run(scene, log));
+                history << "  step " << step << ": " << kind->name << ": " << log.str() << "\n";
+            }
+            same = Report(seed, "step " + std::to_string(step - 1) + " (" + kind->name + ")",
                           CheckAgainstFresh(scene, live), history);
         }
         RemoveFilmChildren(-1);

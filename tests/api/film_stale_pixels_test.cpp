@@ -100,6 +100,16 @@ TEST_F(StalePixelsTest, NewPageClearsTheTextOnTheDisplay) {
         for (int32_t x = 0; x < 16; ++x) ASSERT_EQ(PixelAt(display.dc, x, y), kGreen) << x << "," << y;
 }
 
+// Clearing a text Film clears all of its planes, the host's own drawing too.
+TEST_F(StalePixelsTest, ClearedTextLeavesNoPictureBehind) {
+    const int32_t text = AddImage(0, 0, 16, 16, kRed, FILMTYPE_WORD_TEXT);
+    RunFrames(2);
+    ASSERT_EQ(PixelAt(display.dc, 4, 4), kRedPixel);
+    CallFilmMethod(text, FILMMETHOD_CLEAR_TEXT, nullptr);
+    RunFrames(2);
+    EXPECT_EQ(PixelAt(display.dc, 4, 4), kGreen);
+}
+
 // Every way of moving the origin: the part of the frame the picture leaves
 // is recomposed, though the picture does not cover the whole frame.
 struct OriginChange {
