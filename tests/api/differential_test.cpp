@@ -395,6 +395,8 @@ const std::vector<StepKind> kStepKinds = {
          log << "film " << film << " image size " << w << "x" << h;
          return true;
      }},
+    // Leaves only: the alpha plane keeps its size and contents, which in a
+    // group without children is its history.
     {"resize the image and mask", 2,
      [](Scene& s, std::ostream& log) { return SetOneOf(s, log, IsLeaf, {FILMPROP_IMAGE_MASK_SIZE}, 1, 40); }},
     {"scroll the origin", 2,
