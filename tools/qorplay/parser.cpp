@@ -15,8 +15,9 @@ namespace {
 const std::set<std::string> kReserved = {"null", "window", "from", "timeout", "frames", "event",
                                          "end",  "rgb",    "xy",   "dc",      "funcs"};
 
-// Scene files beyond this size are refused unread.
-constexpr uintmax_t kMaxSceneBytes = uintmax_t{64} << 20;
+// Scene files beyond this size are refused unread: a statement takes a few
+// hundred bytes in memory, and no scene a person writes comes near.
+constexpr uintmax_t kMaxSceneBytes = uintmax_t{16} << 20;
 
 // Why `path` cannot be read as a scene, or "" when it can.
 std::string SceneFileProblem(const std::string& path) {
@@ -202,7 +203,7 @@ void SceneParser::ReadAction(const std::vector<Line>& block) {
             const Constant* k = op.kind == Token::Word ? FindConstant(op.text) : nullptr;
             const int operands = k ? OpcodeOperands(k->value) : -1;
             if (operands < 0) {
-                const std::string near = NearestConstant(op.text);
+                const std::string near = Listing() ? NearestConstant(op.text) : "";
                 throw ParseFailure{"'" + Excerpt(op.text) + "' is not an opcode" +
                                    (near.starts_with("ACTOP_")
                                         ? " (did you mean " + near + "?)"
@@ -231,6 +232,7 @@ void SceneParser::ReadAction(const std::vector<Line>& block) {
 
 Scope SceneParser::MakeScope() const {
     Scope scope;
+    scope.suggest = Listing();
     scope.isName = [this](const std::string& n) { return IsName(n); };
     scope.isVar = [this](const std::string& n) { return vars_.contains(n); };
     if (labels_) {
@@ -394,9 +396,8 @@ void SceneParser::ReadSource(Cursor& c, Source* out) {
         const Token& file = c.Next("the PNG file");
         if (file.kind != Token::String) throw ParseFailure{"the PNG file is a string in double quotes"};
         out->path = FindFile(file.text);
-        out->png = DecodedPng(out->path);
-        Spend(PictureBytes(out->png->width, out->png->height), out->png->width, out->png->height,
-              "the picture '" + Excerpt(file.text) + "'");
+        out->png = DecodedPng(out->path, file.text);
+        SpendPicture(out->png->width, out->png->height, "the picture '" + Excerpt(file.text) + "'");
         return;
     }
     while (!c.AtEnd() && static_cast<int>(out->args.size()) < spec->required + spec->optional) {
@@ -415,10 +416,10 @@ void SceneParser::ReadSource(Cursor& c, Source* out) {
     const std::string problem = CheckSource(*out);
     if (!problem.empty()) throw ParseFailure{std::string(spec->name) + ": " + problem};
     const auto [width, height] = SourceSize(*out);
-    Spend(PictureBytes(width, height), width, height, std::string("the ") + spec->name);
+    SpendPicture(width, height, std::string("the ") + spec->name);
 }
 
-std::shared_ptr<const Image> SceneParser::DecodedPng(const std::string& path) {
+std::shared_ptr<const Image> SceneParser::DecodedPng(const std::string& path, const std::string& written) {
     std::error_code ec;
     std::string key = std::filesystem::weakly_canonical(path, ec).string();
     if (ec) key = path;
@@ -427,8 +428,7 @@ std::shared_ptr<const Image> SceneParser::DecodedPng(const std::string& path) {
     std::string error;
     if (!reader.OpenFile(path, &error)) throw ParseFailure{"cannot read " + Excerpt(path) + ": " + error};
     // The decoded copy is held for the whole run, once.
-    Spend(PictureBytes(reader.width(), reader.height()), reader.width(), reader.height(),
-          "the decoded file '" + Excerpt(path) + "'");
+    SpendPicture(reader.width(), reader.height(), "the decoded file '" + Excerpt(written) + "'");
     auto image = std::make_shared<Image>();
     if (!reader.Decode(image.get(), &error))
         throw ParseFailure{"cannot read " + Excerpt(path) + ": " + error};
@@ -436,7 +436,8 @@ std::shared_ptr<const Image> SceneParser::DecodedPng(const std::string& path) {
     return image;
 }
 
-void SceneParser::Spend(uint64_t bytes, int64_t width, int64_t height, const std::string& what) {
+void SceneParser::SpendPicture(int64_t width, int64_t height, const std::string& what) {
+    const uint64_t bytes = PictureBytes(width, height);
     if (bytes > pictureBudget_ - std::min(pictureBytes_, pictureBudget_))
         throw ParseFailure{what + " (" + std::to_string(width) + " x " + std::to_string(height) + ", " +
                            std::to_string((bytes + (1 << 20) - 1) >> 20) +
@@ -484,11 +485,12 @@ ParseResult ParseSceneFile(const std::string& path, const std::vector<std::strin
         return refused;
     }
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (!(in && text << in.rdbuf())) {
+    if (!in) {
         refused.errors.push_back(path + ": cannot open the scene file");
         return refused;
     }
+    std::ostringstream text;
+    text << in.rdbuf();
     return ParseSceneText(text.str(), path, assetDirs, pictureBudget);
 }
 

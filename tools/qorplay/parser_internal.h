@@ -55,6 +55,9 @@ class SceneParser {
     void End(const Cursor& c);
     void ReadSource(Cursor& c, Source* out);
     void ReadEvent(Cursor& c, Statement& st);
+    // Counts a picture of that size against the budget; `what` names it in
+    // the error.
+    void SpendPicture(int64_t width, int64_t height, const std::string& what);
     // Reads one statement from the cursor (used for whole lines and for the
     // statement of an `on`).
     void ReadStatement(Cursor& c, Statement& st, bool inHandler);
@@ -70,6 +73,9 @@ class SceneParser {
     };
 
     void Error(int line, const std::string& message);
+    // Whether the next error is still listed; past that, errors are only
+    // counted and nothing is spent on suggestions.
+    bool Listing() const { return result_.errors.size() < kMaxReportedErrors; }
     // Splits `text` into lines and hands on each that holds words, one at a
     // time: only an action block is ever held whole.
     void ForEachLine(std::string_view text, const std::function<void(Line&&)>& take);
@@ -81,9 +87,7 @@ class SceneParser {
     Scope MakeScope() const;
     std::string FindFile(const std::string& name) const;
     // A PNG file decoded once, however many statements use it.
-    std::shared_ptr<const Image> DecodedPng(const std::string& path);
-    // Counts a picture against the budget; `what` names it in the error.
-    void Spend(uint64_t bytes, int64_t width, int64_t height, const std::string& what);
+    std::shared_ptr<const Image> DecodedPng(const std::string& path, const std::string& written);
 
     std::string path_;
     std::string dir_;
