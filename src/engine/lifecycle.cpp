@@ -10,6 +10,7 @@
 #include "film/film.h"
 #include "platform/clock.h"
 #include "qor/qor.h"
+#include "render/compose_threads.h"
 
 namespace qor {
 
@@ -75,6 +76,7 @@ void ShutDown() {
     FreeArray(e.highlightRect);
     FreeArray(e.targetDC);
     FreeArray(e.presentPending);
+    StopComposeThreads();  // a stopped engine holds no thread
 }
 
 // A host that exits, or unloads the library, while the engine runs would

@@ -27,6 +27,7 @@ const char* Usage() {
            "                Escape quits\n"
            "  --assets DIR  also look for picture files in DIR\n"
            "  --check       read and check the scene, run nothing\n"
+           "  --threads N   compose on N threads (default: one per core)\n"
            "  --quiet       no progress line\n";
 }
 
@@ -57,6 +58,12 @@ bool ParseOptions(int argc, const char* const* argv, Options* out, bool* help, s
             if (!value(&v)) return false;
             if (!Number(v, 1, &out->every)) {
                 *error = "--every takes a count of 1 or more";
+                return false;
+            }
+        } else if (a == "--threads") {
+            if (!value(&v)) return false;
+            if (!Number(v, 1, &out->threads) || out->threads > 64) {
+                *error = "--threads takes a count from 1 to 64";
                 return false;
             }
         } else if (a == "--out") {

@@ -17,6 +17,7 @@ struct Options {
     bool window = false;    // show the display live
     bool check = false;     // read and check only
     bool progress = false;  // live progress line
+    int64_t threads = 0;    // composition threads; 0 = one per core
     std::vector<std::string> assetDirs;
 };
 
