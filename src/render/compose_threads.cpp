@@ -30,6 +30,9 @@ class BandPool {
         std::lock_guard run(runLock_);
         Resize(threads - 1);
         std::unique_lock lock(mutex_);
+        // A helper that woke late for the last job may still be counting
+        // its bands: the counter is reset only once every helper has left.
+        done_.wait(lock, [this] { return busy_ == 0; });
         job_ = Job{work, context, bands};
         next_.store(0);
         remaining_ = bands;
@@ -39,9 +42,7 @@ class BandPool {
         const int32_t ran = RunSome(job_);
         lock.lock();
         remaining_ -= ran;
-        // Also wait for every helper to have left the job, so that none is
-        // still counting bands when the next job resets the counter.
-        done_.wait(lock, [this] { return remaining_ == 0 && busy_ == 0; });
+        done_.wait(lock, [this] { return remaining_ == 0; });
     }
 
     void Stop() {
@@ -71,7 +72,7 @@ class BandPool {
             lock.lock();
             --busy_;
             remaining_ -= ran;
-            if (remaining_ == 0 && busy_ == 0) done_.notify_all();
+            done_.notify_all();
         }
     }
 
