@@ -30,16 +30,13 @@ class BandPool {
         std::lock_guard run(runLock_);
         Resize(threads - 1);
         std::unique_lock lock(mutex_);
-        // A helper that woke late for the last job may still be counting
-        // its bands: the counter is reset only once every helper has left.
-        done_.wait(lock, [this] { return busy_ == 0; });
         job_ = Job{work, context, bands};
-        next_.store(0);
+        const uint32_t generation = ++generation_;
+        ticket_.store(uint64_t{generation} << 32);
         remaining_ = bands;
-        ++generation_;
         lock.unlock();
         wake_.notify_all();
-        const int32_t ran = RunSome(job_);
+        const int32_t ran = RunSome(job_, generation);
         lock.lock();
         remaining_ -= ran;
         done_.wait(lock, [this] { return remaining_ == 0; });
@@ -51,28 +48,39 @@ class BandPool {
     }
 
   private:
-    int32_t RunSome(const Job& job) {
+    // The next band of the job of that generation, or -1 when it has none
+    // left or a later job has begun: a helper that woke late for a job never
+    // takes a band of the next one.
+    int32_t Claim(uint32_t generation, int32_t bands) {
+        uint64_t ticket = ticket_.load();
+        for (;;) {
+            const auto band = static_cast<int32_t>(ticket & 0xFFFFFFFFu);
+            if (ticket >> 32 != generation || band >= bands) return -1;
+            if (ticket_.compare_exchange_weak(ticket, ticket + 1)) return band;
+        }
+    }
+
+    int32_t RunSome(const Job& job, uint32_t generation) {
         int32_t ran = 0;
-        for (int32_t band = next_.fetch_add(1); band < job.bands; band = next_.fetch_add(1), ++ran)
+        for (int32_t band = Claim(generation, job.bands); band >= 0;
+             band = Claim(generation, job.bands), ++ran)
             job.work(job.context, band);
         return ran;
     }
 
     // `seen`: the last job before this helper was started.
-    void Help(uint64_t seen) {
+    void Help(uint32_t seen) {
         std::unique_lock lock(mutex_);
         for (;;) {
             wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
             if (stopping_) return;
             seen = generation_;
             const Job job = job_;
-            ++busy_;
             lock.unlock();
-            const int32_t ran = RunSome(job);
+            const int32_t ran = RunSome(job, seen);
             lock.lock();
-            --busy_;
             remaining_ -= ran;
-            done_.notify_all();
+            if (remaining_ == 0) done_.notify_all();
         }
     }
 
@@ -100,10 +108,9 @@ class BandPool {
     std::condition_variable done_;
     std::vector<std::thread> helpers_;
     Job job_;
-    std::atomic<int32_t> next_{0};
-    int32_t remaining_ = 0;
-    int32_t busy_ = 0;
-    uint64_t generation_ = 0;
+    uint32_t generation_ = 0;
+    std::atomic<uint64_t> ticket_{0};  // generation << 32 | next band of the current job
+    int32_t remaining_ = 0;            // bands of the current job not yet run
     bool stopping_ = false;
 };
 
