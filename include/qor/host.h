@@ -21,6 +21,13 @@
 
 #include "qor/qor.h"
 
+/* The version of these headers. The build reads the three numbers from here,
+   so the library, its package files and the headers always agree. */
+#define QOR_VERSION_MAJOR 0
+#define QOR_VERSION_MINOR 1
+#define QOR_VERSION_PATCH 0
+#define QOR_VERSION (QOR_VERSION_MAJOR * 10000 + QOR_VERSION_MINOR * 100 + QOR_VERSION_PATCH)
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -69,8 +76,13 @@ typedef struct QorMessage {
     int32_t lParam;
 } QorMessage;
 
+/* The most messages a window's queue holds. A message posted to a full queue
+   is dropped and counted (QorGetDroppedMessageCount); the engine runs on. */
+#define QOR_WINDOW_QUEUE_LIMIT 10000
+
 /* A window that receives notifications: a thread-safe first-in, first-out
-   queue. Posting to it never blocks. Returns 0 when it cannot be made. */
+   queue of up to QOR_WINDOW_QUEUE_LIMIT messages. Posting to it never blocks.
+   Returns 0 when it cannot be made. */
 QOR_API QorHandle QorCreateWindow(void) QOR_NOEXCEPT;
 
 /* Takes the oldest message. Returns 1 when one was taken, 0 when the queue is
@@ -80,6 +92,10 @@ QOR_API int32_t QorTakeMessage(QorHandle window, QorMessage* out) QOR_NOEXCEPT;
 /* As QorTakeMessage, but waits up to `timeoutMs` real milliseconds for a
    message to arrive. */
 QOR_API int32_t QorWaitMessage(QorHandle window, QorMessage* out, uint32_t timeoutMs) QOR_NOEXCEPT;
+
+/* How many messages were dropped because the window's queue was full (or
+   memory ran out) since it was made; -1 for an unknown handle. */
+QOR_API int64_t QorGetDroppedMessageCount(QorHandle window) QOR_NOEXCEPT;
 
 /* Deletes a window and the messages it still holds. Later posts to it are
    dropped. Returns 0, or -1 for an unknown handle. */
@@ -107,6 +123,18 @@ QOR_API int32_t QorAdvanceClock(uint32_t ms) QOR_NOEXCEPT;
 /* The engine's last error code (QORERR_...): the code stored by the most
    recent failure since the last InitializeQOR. Successful calls leave it. */
 QOR_API int32_t QorLastError(void) QOR_NOEXCEPT;
+
+/* The name of an error code, as spelled in qor.h ("QORERR_FILM_RANGE"), and
+   a short description of it. An unknown code gives "QORERR_UNKNOWN" and
+   "unknown error code". Never null; the texts live as long as the library. */
+QOR_API const char* QorErrorName(int32_t code) QOR_NOEXCEPT;
+QOR_API const char* QorErrorDescription(int32_t code) QOR_NOEXCEPT;
+
+/* ---- Version ------------------------------------------------------------ */
+
+/* QOR_VERSION of the library that is linked, which may be newer than the
+   headers the host was compiled with. */
+QOR_API int32_t QorVersion(void) QOR_NOEXCEPT;
 
 #ifdef __cplusplus
 }

@@ -1,7 +1,9 @@
 // The redraw pass of every frame, and the immediate redraw of one Film.
 #include "engine/engine_state.h"
 #include "engine/frame.h"
+#include "engine/frame_progress.h"
 #include "film/film.h"
+#include "film/invalidation.h"
 
 namespace qor {
 
@@ -12,6 +14,7 @@ int32_t ApplyRedraw() {
         for (int32_t row = 0; row < e.maxDisplays; ++row) RedrawDisplay(row);
     }
     e.frameState.fetch_and(~2);
+    NoteRedrawPassDone();
     return 0;
 }
 
@@ -24,9 +27,9 @@ int32_t RedrawDisplay(int32_t row) {
         const int32_t drawn = film->drawFunc ? film->drawFunc(film) : -1;
         const int32_t slot = film->displaySlot;
         if (slot >= 0 && slot < e.maxDisplays) e.presentPending[slot] = drawn == 0 ? 1 : 0;
-        // Presentation of this redraw is now pending too; WaitBlt waits for it.
-        if (drawn == 0) e.frameState.fetch_or(1);
+        if (drawn == 0) NoteDisplayDrawn();
         film->needsRedraw = 0;
+        ForgetMarkedBranches();
     }
     return 0;
 }
@@ -34,7 +37,11 @@ int32_t RedrawDisplay(int32_t row) {
 int32_t RedrawFilmNow(int32_t filmId) {
     Film* film = FindFilm(filmId);
     if (!film) return -1;
-    if (film->displaySlot < 0) return film->drawFunc ? film->drawFunc(film) : -1;
+    if (film->displaySlot < 0) {
+        const int32_t drawn = film->drawFunc ? film->drawFunc(film) : -1;
+        ForgetMarkedBranches();
+        return drawn;
+    }
     return RedrawDisplay(film->displaySlot);
 }
 

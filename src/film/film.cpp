@@ -1,5 +1,6 @@
 #include "film/film.h"
 
+#include <algorithm>
 #include <atomic>
 #include <new>
 
@@ -15,25 +16,49 @@ namespace qor {
 namespace {
 
 // A Film whose source links name `removed` would go on composing from freed
-// planes: every such link goes back to the linking Film's own plane.
+// planes: every such link goes back to the linking Film's own plane, and the
+// linking Film is redrawn with it.
 void UnlinkSources(const Film* removed) {
     EngineState& engine = Engine();
+    if (!engine.anySourceLinks) return;
     const FilmImage& gone = removed->image;
     for (int32_t i = 0; i < engine.maxFilms; ++i) {
         Film* film = engine.filmTable[i];
         if (film == nullptr || film == removed) continue;
         FilmImage& image = film->image;
+        const bool shown = image.sourcePixels == &gone.pixels || image.sourceAlpha == &gone.alpha;
         if (image.sourcePixels == &gone.pixels) image.sourcePixels = &image.pixels;
         if (image.sourceAlpha == &gone.alpha) image.sourceAlpha = &image.alpha;
+        if (shown) {
+            InvalidateInParent(film);
+            MarkDirty(film);
+        }
         if (image.sourceMask == &gone.mask) image.sourceMask = &image.mask;
     }
 }
 
-int32_t LowestFreeRow(Film** column, int32_t rows) {
-    for (int32_t i = 0; i < rows; ++i) {
+int32_t LowestFreeRow(Film** column, int32_t rows, int32_t from = 0) {
+    for (int32_t i = from; i < rows; ++i) {
         if (column[i] == nullptr) return i;
     }
     return -1;
+}
+
+// The slot hint packs the slot below which every slot is taken (low half)
+// with a count of the slots emptied (high half): a search that raced with a
+// removal then cannot raise the hint past the slot the removal freed.
+uint64_t PackSlotHint(uint32_t below, uint64_t emptied) { return emptied << 32 | below; }
+int32_t HintedSlot(uint64_t hint, int32_t slots) {
+    return static_cast<int32_t>(std::min<uint64_t>(hint & 0xFFFFFFFFu, static_cast<uint64_t>(slots)));
+}
+
+void NoteSlotEmptied(int32_t slot) {
+    std::atomic<uint64_t>& hint = Engine().filmSlotHint;
+    uint64_t current = hint.load();
+    while (!hint.compare_exchange_weak(
+        current, PackSlotHint(static_cast<uint32_t>(std::min<uint64_t>(current & 0xFFFFFFFFu, slot)),
+                              (current >> 32) + 1))) {
+    }
 }
 
 }  // namespace
@@ -82,6 +107,8 @@ void ConstructFilm(Film* film) {
     film->effectParam1 = 0;
     film->effectParam2 = 0;
     film->effectParam3 = 0;
+    film->markedIn = 0;
+    film->markedToRoot = 0;
 }
 
 void DestroyFilm(Film* film) {
@@ -107,7 +134,8 @@ int32_t CreateFilm(uint32_t type) {
         SetLastError(QORERR_FILM_RANGE);
         return -1;
     }
-    const int32_t slot = LowestFreeRow(engine.filmTable, engine.maxFilms);
+    uint64_t hint = engine.filmSlotHint.load();
+    const int32_t slot = LowestFreeRow(engine.filmTable, engine.maxFilms, HintedSlot(hint, engine.maxFilms));
     if (slot < 0) {
         SetLastError(QORERR_FILM_RANGE);
         return -1;
@@ -116,6 +144,9 @@ int32_t CreateFilm(uint32_t type) {
     if (film == nullptr) return -1;
     ConstructFilm(film);
     engine.filmTable[slot] = film;
+    // Unless a slot was emptied meanwhile, every slot up to this one is taken.
+    engine.filmSlotHint.compare_exchange_strong(hint,
+                                                PackSlotHint(static_cast<uint32_t>(slot) + 1, hint >> 32));
     ++engine.filmCount;
     film->displaySlot = -1;
 
@@ -123,6 +154,7 @@ int32_t CreateFilm(uint32_t type) {
         const int32_t row = LowestFreeRow(engine.displayFilm, engine.maxDisplays);
         if (row < 0) {
             engine.filmTable[slot] = nullptr;
+            NoteSlotEmptied(slot);
             --engine.filmCount;
             DeleteFilm(film);
             return -1;
@@ -139,13 +171,15 @@ int32_t CreateFilm(uint32_t type) {
     return slot;
 }
 
-int32_t ApplyRemoveFilm(int32_t filmId) {
+int32_t ApplyRemoveFilm(int32_t filmId) { return RemoveFilmFromTable(filmId, true); }
+
+int32_t RemoveFilmFromTable(int32_t filmId, bool markLeaving) {
     Film* film = FindFilm(filmId);
     if (film == nullptr) return -1;
     EngineState& engine = Engine();
 
     CallActMethodForFilm(filmId, ACTMETHOD_SUSPEND);
-    InvalidateLeaving(film);
+    if (markLeaving) InvalidateLeaving(film);
     DetachFilm(film, true);
     if (film->displaySlot >= 0 && film->displaySlot < engine.maxDisplays) {
         // The row's highlight and pending flag stay for the next display in it.
@@ -158,6 +192,7 @@ int32_t ApplyRemoveFilm(int32_t filmId) {
 
     DeleteFilm(film);
     engine.filmTable[filmId] = nullptr;
+    NoteSlotEmptied(filmId);
     --engine.filmCount;
     return 0;
 }

@@ -1,5 +1,6 @@
 // Image properties: plane sizes, the addresses of the planes handed to the
 // host, and the links through which a Film shows another Film's planes.
+#include "engine/engine_state.h"
 #include "film/film_prop_rows.h"
 #include "film/invalidation.h"
 #include "qor/qor.h"
@@ -17,6 +18,7 @@ int32_t WriteImageSize(Film& film, PropValue& v) {
     film.image.imageWidth = v.value;
     film.image.imageHeight = v.extra;
     ResizeImage(film.image, (film.type & FILMTYPE_ALPHA) != 0 ? 1 : 0);
+    RecomposeFromChildren(&film);
     return 0;
 }
 
@@ -39,6 +41,7 @@ int32_t WriteImageMaskSize(Film& film, PropValue& v) {
     image.imageHeight = image.maskHeight = v.extra;
     ResizeImage(image, 0);
     ResizeMask(image);
+    RecomposeFromChildren(&film);
     return 0;
 }
 
@@ -58,6 +61,7 @@ int32_t WriteSourceImage(Film& film, PropValue& v) {
     }
     Film* other = FindFilm(v.value);
     if (!other) return -1;
+    Engine().anySourceLinks = true;
     image.sourcePixels = &other->image.pixels;
     image.sourceAlpha = &other->image.alpha;
     return 0;
@@ -71,6 +75,7 @@ int32_t WriteSourceMask(Film& film, PropValue& v) {
     }
     Film* other = FindFilm(v.value);
     if (!other) return -1;
+    Engine().anySourceLinks = true;
     image.sourceMask = &other->image.mask;
     return 0;
 }

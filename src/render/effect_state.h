@@ -65,11 +65,11 @@ inline int32_t CommonHeight(std::initializer_list<ColourRows> planes) {
 // lanes would overflow and the three cross-fades would stop agreeing.
 inline int32_t ClampProgress(int32_t p) { return std::clamp(p, 0, 256); }
 
-// Blur (REDRAWFUNC_BLUR, REDRAWFUNC_BLUR_STEP): the picture at attach, and a
-// work buffer of the same layout whose border stays the snapshot's.
+// Blur (REDRAWFUNC_BLUR, REDRAWFUNC_BLUR_STEP): the picture at attach, and
+// the rows of the work picture that a sweep keeps (blur_sweep.h).
 struct BlurState {
     PlaneCopy snapshot;
-    PlaneCopy work;
+    std::unique_ptr<uint16_t[]> work;
 };
 
 // Cross-fade (the three REDRAWFUNC_CROSSFADE ids): the picture at attach.

@@ -31,33 +31,25 @@ bool FrameWriter::Prepare() {
     return true;
 }
 
-bool FrameWriter::operator()(Player& player, int64_t frame) {
+bool FrameWriter::operator()(Player& player, int64_t) {
     if (!prepared_ && !Prepare()) {
         player.StopRun(1);
         return false;
     }
     QorPixels px{};
-    if (frame % every == 0 && QorGetDcPixels(player.OutputDc(), &px) == 0) {
-        const std::string path = (fs::path(dir) / FrameFileName(frame)).string();
+    if (QorGetDcPixels(player.OutputDc(), &px) == 0 && composed_.Shows(px) && shown_++ % every == 0) {
+        const std::string path = (fs::path(dir) / FrameFileName(++written)).string();
         std::string error;
         if (!WriteBgrPng(path, px.bits, px.width, px.height, px.stride, &error)) {
             *err << "qorplay: cannot write " << path << ": " << error << "\n";
             player.StopRun(1);
             return false;
         }
-        if (written++ == 0) first = frame;
-        last = frame;
-    }
-    if (progress) {
-        *err << "\rqorplay: frame " << frame;
-        if (limit >= 0) *err << "/" << limit;
-        *err << "  " << player.ElapsedMs() / 1000.0 << " s   " << std::flush;
     }
     return true;
 }
 
 void FrameWriter::Finish(std::ostream& out) {
-    if (progress) *err << "\n";
     if (written == 0) {
         out << "qorplay: no frames written\n";
         return;
@@ -65,8 +57,8 @@ void FrameWriter::Finish(std::ostream& out) {
     std::error_code ec;
     const fs::path where = fs::absolute(dir, ec);
     out << "qorplay: " << written << " frame" << (written == 1 ? "" : "s") << " written to "
-        << (ec ? fs::path(dir) : where).lexically_normal().string() << "/ (" << FrameFileName(first);
-    if (written > 1) out << " .. " << FrameFileName(last);
+        << (ec ? fs::path(dir) : where).lexically_normal().string() << "/ (" << FrameFileName(1);
+    if (written > 1) out << " .. " << FrameFileName(written);
     out << ")\n";
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "image.h"
+
 namespace qorplay {
 
 struct Options {
@@ -19,6 +21,10 @@ struct Options {
     bool progress = false;  // live progress line
     int64_t threads = 0;    // composition threads; 0 = one per core
     std::vector<std::string> assetDirs;
+    uint64_t pictureBudget = kDefaultPictureBudget;  // bytes the pictures may take together
+    std::string video;                               // --video FILE; "" = none
+    bool watch = false;                              // reload the scene when its files change (in the window)
+    bool version = false;                            // print the versions only
 };
 
 // Parses argv; on a bad command line returns false with a message in *error.

@@ -40,11 +40,14 @@ struct Player {
     int64_t FrameCount() const { return frame_; }
     int64_t ElapsedMs() const { return elapsedMs_; }
     uint32_t IntervalMs() const { return interval_; }
+    int32_t Fps() const { return fps_; }
     const Options& options() const { return options_; }
     std::ostream& out() { return out_; }
     std::ostream& err() { return err_; }
 
     std::vector<FrameHook> hooks;
+    // False for a run that only measures the scene: `save` writes nothing.
+    bool saveFiles = true;
 
     // Used by the statements (commands.cpp).
     void Exec(const Statement& st);
@@ -52,6 +55,8 @@ struct Player {
     void Bind(const Statement& st, int64_t id, bool action);
     void SetVar(const std::string& name, int64_t v) { vars_[name] = v; }
     void Warn(const Statement& st, const std::string& message);
+    // The statement's line as written, without its indent.
+    std::string_view Written(const Statement& st) const;
     void Trace(const Statement& st, const std::string& result);
     void Result(const Statement& st, const char* call, int64_t result);  // trace it, warn on -1
     void NoteSetting(int64_t id, int64_t value);
@@ -91,6 +96,7 @@ struct Player {
     std::deque<QorMessage> pending_;          // not yet taken by a wait
     std::vector<int32_t> stoppedTypers_;      // Actions at a text wait mark
 
+    int32_t fps_ = 30;
     uint32_t interval_ = 33;
     int64_t frame_ = 0;
     int64_t elapsedMs_ = 0;  // engine time the player has advanced
