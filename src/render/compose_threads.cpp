@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -12,8 +13,18 @@ namespace qor {
 namespace {
 
 // Below this many pixels per band, a band costs more to hand out than it
-// saves.
+// saves. QOR_COMPOSE_BAND_PIXELS lowers it, so that tests can have small
+// scenes cut into many bands; the bytes are the same whatever it is.
 constexpr int64_t kMinBandPixels = 64 * 1024;
+
+int64_t MinBandPixels() {
+    static const int64_t least = [] {
+        const char* given = std::getenv("QOR_COMPOSE_BAND_PIXELS");
+        const long long v = given ? std::atoll(given) : 0;
+        return v >= 1 ? static_cast<int64_t>(v) : kMinBandPixels;
+    }();
+    return least;
+}
 constexpr int32_t kBandsPerThread = 3;
 
 struct Job {
@@ -126,7 +137,7 @@ int32_t ComposeThreads() { return threadCount.load(); }
 int32_t BandsFor(int64_t pixels, int64_t rows) {
     const int32_t threads = ComposeThreads();
     if (threads <= 1) return 1;
-    const int64_t bands = std::min({pixels / kMinBandPixels, int64_t{threads} * kBandsPerThread, rows});
+    const int64_t bands = std::min({pixels / MinBandPixels(), int64_t{threads} * kBandsPerThread, rows});
     return bands > 1 ? static_cast<int32_t>(bands) : 1;
 }
 
