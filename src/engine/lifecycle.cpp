@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/font.h"
 #include "qor/qor.h"
+#include "render/compose_threads.h"
 
 namespace qor {
 
@@ -78,6 +79,7 @@ void ShutDown() {
     FreeArray(e.highlightRect);
     FreeArray(e.targetDC);
     FreeArray(e.presentPending);
+    StopComposeThreads();  // a stopped engine holds no thread
 }
 
 // A host that exits, or unloads the library, while the engine runs would
