@@ -2,6 +2,7 @@
 // Actions: scripts of 32-bit words that change a target Film over time.
 #include <cstdint>
 
+#include "action/easing.h"
 #include "engine/prop_value.h"
 
 namespace qor {
@@ -32,6 +33,11 @@ struct Action {
     int32_t applied[2];
     int32_t stepDuration;
     int32_t stepElapsed;
+    // Kept apart from the per-step scratch, which the interpreter zeroes: the
+    // curve set for the next animation, and the one the running animation
+    // took (it survives a stop like the rest of the step).
+    Easing nextEasing;
+    Easing easing;
 };
 
 // Scripts grow and shrink in chunks of this many words.

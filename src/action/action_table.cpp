@@ -34,6 +34,8 @@ bool ResetSlot(Action& a) {
     a.applied[0] = a.applied[1] = 0;
     a.stepDuration = 0;
     a.stepElapsed = 0;
+    a.nextEasing = Easing{};
+    a.easing = Easing{};
     return a.words != nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/engine_state.h"
 #include "engine/trace.h"
 #include "film/film.h"
+#include "qor/ext.h"
 #include "qor/qor.h"
 
 namespace qor {
@@ -36,6 +37,8 @@ constexpr Opcode kOpcodes[] = {
     {ACTOP_NOP_2003, 0, nullptr},
     {ACTOP_TYPE_TEXT, 0, OpTypeText},
     {ACTOP_CALL_METHOD, 2, OpCallMethod},
+    {ACTOP_EASE, 1, OpEase},
+    {ACTOP_EASE_BEZIER, 4, OpEaseBezier},
 };
 
 const Opcode* FindOpcode(uint32_t word) {

@@ -7,6 +7,7 @@
 #include "engine/engine_state.h"
 #include "film/film_tree.h"
 #include "film/invalidation.h"
+#include "qor/ext.h"
 #include "qor/qor.h"
 #include "render/compose.h"
 
@@ -83,6 +84,7 @@ void ConstructFilm(Film* film) {
     film->effectParam1 = 0;
     film->effectParam2 = 0;
     film->effectParam3 = 0;
+    film->blendMode = QORBLEND_NORMAL;
 }
 
 void DestroyFilm(Film* film) {

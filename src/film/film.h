@@ -57,6 +57,7 @@ struct Film {
     int32_t effectParam1;
     int32_t effectParam2;
     int32_t effectParam3;
+    int32_t blendMode;  // QORBLEND_, an extension; QORBLEND_NORMAL unless the host sets one
 };
 
 namespace qor {
