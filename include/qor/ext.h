@@ -110,9 +110,9 @@ extern "C" {
  *
  * It applies to images with and without alpha and to text Films (groups
  * too, as alpha images); colour-adjusting Films keep their copy. */
-#define FILMPROP_BLEND_MODE         0x1000F000 /* single: QORBLEND_*, 0 after AddFilm; read and
-                                                  write; the Film's area in its parent is
-                                                  recomposed. Another value fails with
+#define FILMPROP_BLEND_MODE         0x1000F000 /* rw int32: QORBLEND_*, QORBLEND_NORMAL after
+                                                  AddFilm; a write recomposes the Film's area in
+                                                  its parent. Another value fails with
                                                   QORERR_PARAM and changes nothing. */
 
 /* Values of FILMPROP_BLEND_MODE, per channel, bytes 0..255: */
