@@ -17,6 +17,21 @@ inline uint8_t Mix(int32_t d, int32_t s, int32_t k) {
     return static_cast<uint8_t>(static_cast<uint32_t>(d) + static_cast<uint32_t>(MulShift8(s - d, k)));
 }
 
+// Every pixel of the row whose weight k is not 0, as put(pixel, k); runs
+// of weight 0 are passed over as the normal blenders pass them.
+template <typename Put>
+inline void WeightedPixels(const RowSpan& row, int32_t count, Put put) {
+    for (int32_t i = 0; i < count;) {
+        const int32_t k = Weight(row.srcAlpha[i], row.opacity);
+        if (k == 0) {
+            i += SkipRun(row.srcAlpha + i, count - i);
+            continue;
+        }
+        put(i, k);
+        ++i;
+    }
+}
+
 // Each channel of the destination pixel mixed toward B(s, d) by k; k = copy
 // puts B(s, d) down exactly.
 template <BlendMode mode>
@@ -29,55 +44,36 @@ inline void PutDown(uint8_t* dst, const uint8_t* src, int32_t k, int32_t copy) {
 
 template <BlendMode mode>
 void PlainModeRow(const RowSpan& row, int32_t count) {
-    for (int32_t i = 0; i < count;) {
-        const int32_t k = Weight(row.srcAlpha[i], row.opacity);
-        if (k == 0) {
-            i += SkipRun(row.srcAlpha + i, count - i);
-            continue;
-        }
-        PutDown<mode>(row.dst + 3 * i, row.src + 3 * i, k, 255);
-        ++i;
-    }
+    WeightedPixels(row, count,
+                   [&](int32_t i, int32_t k) { PutDown<mode>(row.dst + 3 * i, row.src + 3 * i, k, 255); });
 }
 
 template <BlendMode mode>
 void AdjustModeRow(const RowSpan& row, int32_t count) {
-    for (int32_t i = 0; i < count;) {
-        const int32_t k = Weight(row.srcAlpha[i], row.opacity);
-        if (k == 0) {
-            i += SkipRun(row.srcAlpha + i, count - i);
-            continue;
-        }
+    WeightedPixels(row, count, [&](int32_t i, int32_t k) {
         const Bgr c = ColourAdjust(row.src + 3 * i, row.brightness, row.saturation);
         const uint8_t adjusted[3] = {c.b, c.g, c.r};
         PutDown<mode>(row.dst + 3 * i, adjusted, k, 256);
-        ++i;
-    }
+    });
 }
 
 template <BlendMode mode>
 void AccumulateModeRow(const RowSpan& row, int32_t count) {
-    for (int32_t i = 0; i < count;) {
-        const int32_t k = Weight(row.srcAlpha[i], row.opacity);
-        if (k == 0) {
-            i += SkipRun(row.srcAlpha + i, count - i);
-            continue;
-        }
+    WeightedPixels(row, count, [&](int32_t i, int32_t k) {
         uint8_t* d = row.dst + 3 * i;
         const uint8_t* s = row.src + 3 * i;
         uint8_t& f = row.dstAlpha[i];
-        if (f != 0) {
-            const int32_t held = f + (f >> 7);  // 1..256: how much the group holds here
-            for (int c = 0; c < 3; ++c) d[c] = Mix(d[c], Mix(s[c], BlendChannel(mode, s[c], d[c]), held), k);
-            f = Mix(f, 255, k);
-        } else {
+        if (f == 0) {
             d[0] = s[0];
             d[1] = s[1];
             d[2] = s[2];
             f = static_cast<uint8_t>(k);
+            return;
         }
-        ++i;
-    }
+        const int32_t held = f + (f >> 7);  // 1..256: how much the group holds here
+        for (int c = 0; c < 3; ++c) d[c] = Mix(d[c], Mix(s[c], BlendChannel(mode, s[c], d[c]), held), k);
+        f = Mix(f, 255, k);
+    });
 }
 
 template <int... m>

@@ -208,11 +208,8 @@ constexpr BlendRowTable Avx2Table(std::integer_sequence<int, m...>) {
 
 const BlendRowTable* Avx2BlendRows() {
     static constexpr BlendRowTable table = Avx2Table(std::make_integer_sequence<int, kBlendModes - 1>());
-    static const bool usable = [] {
-        __builtin_cpu_init();
-        return Sse2BlendRows() && __builtin_cpu_supports("avx2");
-    }();
-    return usable ? &table : nullptr;
+    // Where the normal AVX2 blenders run, so do these.
+    return Avx2RowBlenders() && Sse2BlendRows() ? &table : nullptr;
 }
 
 }  // namespace qor

@@ -99,21 +99,15 @@ struct AccumulateModeBlock {
     static constexpr bool kSourceAlpha = true, kDestinationAlpha = true;
     __m128i opacity;
     void operator()(uint8_t* dst, uint8_t* dstAlpha, const BlockInput& in) const {
-        const __m128i zero = _mm_setzero_si128();
         const __m128i k = Weights(in.srcAlpha, opacity);
-        if (AllEqual(k, zero)) return;
+        if (AllEqual(k, _mm_setzero_si128())) return;
         const __m128i f = Load8(in.dstAlpha);
-        const __m128i fresh = _mm_andnot_si128(_mm_cmpeq_epi16(k, zero), _mm_cmpeq_epi16(f, zero));
-        const __m128i mixed = Mix(f, Splat(255), k);
-        const __m128i alpha = _mm_or_si128(_mm_and_si128(fresh, k), _mm_andnot_si128(fresh, mixed));
-        Store8(dstAlpha, _mm_and_si128(alpha, Splat(0xFF)));
+        const __m128i weight = AccumulateAlpha(dstAlpha, f, k);
         // The mode as far as the group holds something: w = f + (f >> 7).
         const __m128i held = _mm_add_epi16(f, _mm_srli_epi16(f, 7));
         const Colour8 s = LoadColour(in.src);
         const Colour8 d = LoadColour(in.dst);
-        const Colour8 c = MixColour(s, BlendColour<mode>(s, d), held);
-        const __m128i weight = _mm_or_si128(_mm_and_si128(fresh, Splat(256)), _mm_andnot_si128(fresh, k));
-        StoreColour(dst, MixColour(d, c, weight));
+        StoreColour(dst, MixColour(d, MixColour(s, BlendColour<mode>(s, d), held), weight));
     }
 };
 

@@ -71,17 +71,9 @@ struct AccumulateBlock {
     static constexpr bool kSourceAlpha = true, kDestinationAlpha = true;
     __m128i opacity;
     void operator()(uint8_t* dst, uint8_t* dstAlpha, const BlockInput& in) const {
-        const __m128i zero = _mm_setzero_si128();
         const __m128i k = Weights(in.srcAlpha, opacity);
-        if (AllEqual(k, zero)) return;
-        const __m128i f = Load8(in.dstAlpha);
-        // A transparent destination (f = 0) with k != 0 takes the source
-        // colour and f = k; elsewhere f = f + ((255 - f) * k >> 8).
-        const __m128i fresh = _mm_andnot_si128(_mm_cmpeq_epi16(k, zero), _mm_cmpeq_epi16(f, zero));
-        const __m128i mixed = Mix(f, Splat(255), k);
-        const __m128i alpha = _mm_or_si128(_mm_and_si128(fresh, k), _mm_andnot_si128(fresh, mixed));
-        Store8(dstAlpha, _mm_and_si128(alpha, Splat(0xFF)));
-        BlendEight(dst, in, _mm_or_si128(_mm_and_si128(fresh, Splat(256)), _mm_andnot_si128(fresh, k)));
+        if (AllEqual(k, _mm_setzero_si128())) return;
+        BlendEight(dst, in, AccumulateAlpha(dstAlpha, Load8(in.dstAlpha), k));
     }
 };
 

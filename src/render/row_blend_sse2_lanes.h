@@ -92,6 +92,20 @@ inline Colour8 MixColour(Colour8 d, const Colour8& s, __m128i k) {
     return d;
 }
 
+// A group's alpha f after eight pixels of weight k are gathered into it: a
+// transparent destination (f = 0) under k != 0 takes f = k, elsewhere
+// f = f + ((255 - f) * k >> 8); stored at dstAlpha. Returns the colour
+// weights that go with it: 256 (the source as it is) where the destination
+// was transparent, k elsewhere.
+inline __m128i AccumulateAlpha(uint8_t* dstAlpha, __m128i f, __m128i k) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i fresh = _mm_andnot_si128(_mm_cmpeq_epi16(k, zero), _mm_cmpeq_epi16(f, zero));
+    const __m128i mixed = Mix(f, Splat(255), k);
+    const __m128i alpha = _mm_or_si128(_mm_and_si128(fresh, k), _mm_andnot_si128(fresh, mixed));
+    Store8(dstAlpha, _mm_and_si128(alpha, Splat(0xFF)));
+    return _mm_or_si128(_mm_and_si128(fresh, Splat(256)), _mm_andnot_si128(fresh, k));
+}
+
 // ---- Colour adjustment ----------------------------------------------------
 //
 // The 24 lanes of eight pixels hold B G R B G R ..., so lane i is channel
