@@ -1,8 +1,11 @@
-// The transition effects' draws on a 1280 x 720 picture, in megapixels per
-// second. The three cross-fades compute the same bytes, so their figures
-// compare the one-, four- and eight-byte loops directly.
+// The transition effects' draws on 1280 x 720, 1920 x 1080 and 3840 x 2160
+// pictures, in megapixels per second, each with the least, median and
+// greatest time of its repetitions. The three cross-fades compute the same
+// bytes, so their figures compare the one-, four- and eight-byte loops
+// directly.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <vector>
@@ -12,9 +15,9 @@
 
 namespace {
 
-constexpr int32_t kWidth = 1280;
-constexpr int32_t kHeight = 720;
-constexpr uint32_t kStride = kWidth * 3;
+// The rule image of a mask wipe: a left-to-right gradient, as wipes usually
+// have, or noise, the worst case for the skip scan.
+enum class Rule { Gradient, Noise };
 
 // The effect Film, its child with a mask, and their memory.
 struct Scene {
@@ -22,73 +25,101 @@ struct Scene {
     Film child{};
     std::vector<uint8_t> pixels, childPixels, mask;
 
-    // The rule image is a left-to-right gradient, as wipes usually have, or
-    // noise, the worst case for the skip scan.
-    explicit Scene(bool noiseMask) {
+    Scene(int32_t width, int32_t height, Rule rule) {
+        const size_t stride = static_cast<size_t>(width) * 3;
         std::mt19937 random(1);
         for (auto* plane : {&pixels, &childPixels}) {
-            plane->resize(static_cast<size_t>(kStride) * kHeight);
+            plane->resize(stride * height);
             for (auto& b : *plane) b = static_cast<uint8_t>(random());
         }
-        mask.resize(static_cast<size_t>(kWidth) * kHeight);
+        mask.resize(static_cast<size_t>(width) * height);
         for (size_t i = 0; i < mask.size(); ++i) {
-            mask[i] = static_cast<uint8_t>(noiseMask ? random() : i % kWidth * 256 / kWidth);
+            mask[i] = static_cast<uint8_t>(rule == Rule::Noise ? random() : i % width * 256 / width);
         }
-        Plane(film, pixels);
-        Plane(child, childPixels);
+        Plane(film, pixels, width, height);
+        Plane(child, childPixels, width, height);
         PixelBuffer& m = child.image.mask;
-        m.width = m.clipWidth = kWidth;
-        m.height = m.clipHeight = kHeight;
-        m.stride = kWidth;
+        m.width = m.clipWidth = width;
+        m.height = m.clipHeight = height;
+        m.stride = static_cast<uint32_t>(width);
         m.bytesPerPixel = 1;
         m.bits = mask.data();
-        child.image.maskWidth = kWidth;
-        child.image.maskHeight = kHeight;
+        child.image.maskWidth = width;
+        child.image.maskHeight = height;
         film.firstChild = &child;
         film.childCount = 1;
         child.parent = &film;
     }
 
-    static void Plane(Film& f, std::vector<uint8_t>& memory) {
+    static void Plane(Film& f, std::vector<uint8_t>& memory, int32_t width, int32_t height) {
         PixelBuffer& p = f.image.pixels;
-        p.width = p.clipWidth = kWidth;
-        p.height = p.clipHeight = kHeight;
-        p.stride = kStride;
+        p.width = p.clipWidth = width;
+        p.height = p.clipHeight = height;
+        p.stride = static_cast<uint32_t>(width) * 3;
         p.bytesPerPixel = 3;
         p.bits = memory.data();
-        f.image.imageWidth = kWidth;
-        f.image.imageHeight = kHeight;
-        f.rect = {0, 0, kWidth, kHeight};
+        f.image.imageWidth = width;
+        f.image.imageHeight = height;
+        f.rect = {0, 0, width, height};
     }
 };
 
-void DrawEffect(benchmark::State& state, int32_t id, int32_t progress, bool noiseMask = false) {
-    auto scene = std::make_unique<Scene>(noiseMask);
-    const RedrawFuncs funcs = *GetRedrawFuncs(id);
+// What one row of the table draws: the effect, its progress and, for the
+// mask wipe, the soft-edge width and the rule.
+struct Draw {
+    int32_t id;
+    int32_t progress;
+    int32_t edge = 16;
+    Rule rule = Rule::Gradient;
+};
+
+void DrawEffect(benchmark::State& state, Draw draw) {
+    const auto width = static_cast<int32_t>(state.range(0));
+    const auto height = static_cast<int32_t>(state.range(1));
+    auto scene = std::make_unique<Scene>(width, height, draw.rule);
+    const RedrawFuncs funcs = *GetRedrawFuncs(draw.id);
     if (funcs.attach(&scene->film) != 0) {
         state.SkipWithError("attach refused");
         return;
     }
     // The mask wipe reads its progress and edge width from the child.
-    scene->film.effectParam1 = scene->child.effectParam1 = progress;
-    scene->child.effectLevel = 16;
+    scene->film.effectParam1 = scene->child.effectParam1 = draw.progress;
+    scene->child.effectLevel = draw.edge;
     for (auto _ : state) {
         funcs.draw(&scene->film);
         benchmark::ClobberMemory();
     }
     funcs.detach(&scene->film);
     state.counters["Mpixel/s"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kWidth * kHeight / 1e6, benchmark::Counter::kIsRate);
+        static_cast<double>(state.iterations()) * width * height / 1e6, benchmark::Counter::kIsRate);
 }
 
-BENCHMARK_CAPTURE(DrawEffect, CrossfadeByte, REDRAWFUNC_CROSSFADE, 128);
-BENCHMARK_CAPTURE(DrawEffect, CrossfadeWord, REDRAWFUNC_CROSSFADE_WORD, 128);
-BENCHMARK_CAPTURE(DrawEffect, CrossfadeSimd, REDRAWFUNC_CROSSFADE_SIMD, 128);
-BENCHMARK_CAPTURE(DrawEffect, FadeLevel, REDRAWFUNC_FADE_LEVEL, 192);
-BENCHMARK_CAPTURE(DrawEffect, BlurOneIteration, REDRAWFUNC_BLUR_STEP, 0);
+double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double Greatest(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
+// Every effect at the three sizes, repeated, with only the least, median and
+// greatest of the repetitions (and the mean and spread Google Benchmark
+// always adds) in the output.
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Args({1280, 720})->Args({1920, 1080})->Args({3840, 2160});
+    b->ArgNames({"w", "h"})->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->Repetitions(7)->ReportAggregatesOnly(true);
+    b->ComputeStatistics("min", Least)->ComputeStatistics("max", Greatest);
+}
+
+BENCHMARK_CAPTURE(DrawEffect, CrossfadeByte, Draw{REDRAWFUNC_CROSSFADE, 128})->Apply(Sizes);
+BENCHMARK_CAPTURE(DrawEffect, CrossfadeWord, Draw{REDRAWFUNC_CROSSFADE_WORD, 128})->Apply(Sizes);
+BENCHMARK_CAPTURE(DrawEffect, CrossfadeSimd, Draw{REDRAWFUNC_CROSSFADE_SIMD, 128})->Apply(Sizes);
+BENCHMARK_CAPTURE(DrawEffect, FadeLevel, Draw{REDRAWFUNC_FADE_LEVEL, 192})->Apply(Sizes);
+BENCHMARK_CAPTURE(DrawEffect, BlurOneIteration, Draw{REDRAWFUNC_BLUR_STEP, 0})->Apply(Sizes);
+BENCHMARK_CAPTURE(DrawEffect, BlurSixteenIterations, Draw{REDRAWFUNC_BLUR, 256})->Apply(Sizes);
 // Half way: about half the pixels are passed over, a band is mixed, the rest
 // take the new picture.
-BENCHMARK_CAPTURE(DrawEffect, MaskWipe, REDRAWFUNC_MASK_WIPE, 136);
-BENCHMARK_CAPTURE(DrawEffect, MaskWipeNoise, REDRAWFUNC_MASK_WIPE, 136, true);
+BENCHMARK_CAPTURE(DrawEffect, MaskWipe, Draw{REDRAWFUNC_MASK_WIPE, 136})->Apply(Sizes);
+BENCHMARK_CAPTURE(DrawEffect, MaskWipeNoise, Draw{REDRAWFUNC_MASK_WIPE, 136, 16, Rule::Noise})->Apply(Sizes);
+// An edge as wide as the rule's range at its start: every changed pixel is
+// mixed, each with a weight of its own.
+BENCHMARK_CAPTURE(DrawEffect, MaskWipeNoiseAllInEdge, Draw{REDRAWFUNC_MASK_WIPE, 256, 256, Rule::Noise})
+    ->Apply(Sizes);
 
 }  // namespace

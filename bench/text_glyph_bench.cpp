@@ -1,11 +1,15 @@
 // The cost of a character: a cached hiragana, a kanji rasterised each time,
-// making a font, and counting a text's display units.
+// making a font, counting a text's display units, and whole characters
+// typed into a text Film at cell sizes up to the largest the markup sets.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/font.h"
 #include "platform/gdi.h"
+#include "qor/host.h"
+#include "qor/qor.h"
 #include "render/pixel_buffer.h"
 #include "text/glyph.h"
 #include "text/markup.h"
@@ -46,9 +50,50 @@ void BM_CountDisplayUnits(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
+// A text Film of 512 x 512 typing characters at a cell of state.range(0)
+// pixels ('F' sets it, 0xFFF at most): a cached hiragana repeated, or
+// distinct kanji, each drawn whole through the engine's exports.
+void TypeCharacters(benchmark::State& state, bool kanji) {
+    constexpr int kCharacters = 16;
+    QorUseManualClock(1);
+    if (InitializeQOR() != 0) {
+        state.SkipWithError("the engine does not start");
+        return;
+    }
+    const int32_t film = AddFilm(FILMTYPE_WORD_TEXT);
+    const int32_t size[2] = {512, 512};
+    SetFilmProp(film, FILMPROP_SIZE, size);
+    SetFilmProp(film, FILMPROP_IMAGE_SIZE, size);
+    char height[8];
+    std::snprintf(height, sizeof height, "F%03X", static_cast<unsigned>(state.range(0)));
+    std::string text = height;
+    for (int i = 0; i < kCharacters; ++i)
+        text += kanji ? std::string{'\x88', static_cast<char>(0x9F + i)} : "\x82\xa0";
+    const int32_t all = 1 << 20;
+    for (auto _ : state) {
+        SetFilmProp(film, FILMPROP_TEXT, nullptr);
+        SetFilmProp(film, FILMPROP_TEXT, text.c_str());
+        SetFilmProp(film, FILMPROP_TEXT_COUNT, &all);
+    }
+    state.SetItemsProcessed(state.iterations() * kCharacters);
+    TerminateQOR();
+    QorUseManualClock(0);
+}
+
+// Up to the rasterised cell's bound and beyond it, to the markup's largest.
+void CellSizes(benchmark::internal::Benchmark* b) {
+    for (int cell : {24, 256, 512, 1024, 4095}) b->Arg(cell);
+    b->Unit(benchmark::kMillisecond);
+}
+
+void BM_TypeRepeatedHiragana(benchmark::State& state) { TypeCharacters(state, false); }
+void BM_TypeDistinctKanji(benchmark::State& state) { TypeCharacters(state, true); }
+
 BENCHMARK(BM_RenderCachedHiragana);
 BENCHMARK(BM_RenderKanji);
 BENCHMARK(BM_CreateFont);
 BENCHMARK(BM_CountDisplayUnits);
+BENCHMARK(BM_TypeRepeatedHiragana)->Apply(CellSizes);
+BENCHMARK(BM_TypeDistinctKanji)->Apply(CellSizes);
 
 }  // namespace

@@ -74,8 +74,61 @@ def region_seeds():
     yield bytes([20, 20, 0, 0, 5, 10, 10, 0, 2, 0, 4, 20, 15, 0, 0, 0, 0])
 
 
+def scene_seeds():
+    # Scene scripts: values and helpers, an action block with a label, waits and
+    # handlers, wide text, pictures drawn by generators.
+    yield b"""SetQORSetting QORSETTING_FPS 30
+InitializeQOR
+SetQORProp QORPROP_AUTO_REDRAW 1
+display screen 64 48
+film box FILMTYPE_WORD_TEXT screen 0 0 64 48
+SetFilmProp box FILMPROP_TEXT "C0030F018" w"Hi, 42!" "O\\n\\x82\\xa0"
+action typer box
+again:
+  ACTOP_TYPE_TEXT
+  ACTOP_WAIT 1.5s
+  ACTOP_JUMP again
+end
+on QOREVENT_TEXT_STOPPED from box click
+wait QOREVENT_TEXT_DONE from box timeout 2s
+"""
+    yield b"""AddFilm a FILMTYPE_WORD_ALPHA_IMAGE
+SetFilmProp a FILMPROP_POSITION (2+3)*-4 xy(1,2)|0x10
+picture a gradient 16 8 #102030 rgb(1,2,3) swirl
+mask a checker 8 8 2 #000000 #ffffff
+GetFilmProp a FILMPROP_SIZE -> w h
+print "size" $w $h
+"""
+    yield b"bogus 1\nprint FILMPROP_POSTION\naction x\n  ACTOP_WAIT\n"
+
+
+def png_seeds():
+    # Small PNG files: grey, grey with alpha, colour, palette, colour with
+    # alpha, interlaced.
+    import struct
+    import zlib
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    def png(width, height, depth, colour, channels, interlace=0, extra=b""):
+        rows = b"".join(b"\0" + bytes((x * 37 + y * 11) & 0xFF for x in range(width * channels))
+                        for y in range(height))
+        header = struct.pack(">IIBBBBB", width, height, depth, colour, 0, 0, interlace)
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + extra + chunk(b"IDAT", zlib.compress(rows)) +
+                chunk(b"IEND", b""))
+
+    yield png(4, 3, 8, 0, 1)
+    yield png(3, 3, 8, 4, 2)
+    yield png(5, 2, 8, 2, 3)
+    yield png(4, 4, 8, 3, 1, extra=chunk(b"PLTE", bytes(i % 256 for i in range(768))))
+    yield png(2, 5, 8, 6, 4)
+    yield png(7, 7, 8, 6, 4, interlace=1)
+
+
 TARGETS = {"text_typing_fuzz": typing_seeds, "markup_fuzz": markup_seeds, "script_play_fuzz": script_seeds,
-           "export_calls_fuzz": calls_seeds, "region_fuzz": region_seeds}
+           "export_calls_fuzz": calls_seeds, "region_fuzz": region_seeds, "scene_reader_fuzz": scene_seeds,
+           "png_loader_fuzz": png_seeds}
 
 for target, seeds in TARGETS.items():
     folder = ROOT / target

@@ -12,9 +12,9 @@ export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 mkdir -p "$build/fuzz-findings" "$build/fuzz-logs"
 
-# An input may legitimately take seconds (markup can ask for cells of 4095
-# pixels, each glyph a second of work under the sanitizers); a hang cannot
-# hide behind the generous per-input timeout. Sixteen Films may each hold
+# An input may legitimately take seconds (markup can ask for huge cells,
+# each glyph rasterised at up to 1024 pixels, a good part of a second under
+# the sanitizers); a hang cannot hide behind the generous per-input timeout. Sixteen Films may each hold
 # planes of up to the 1 GiB limit, so the memory limit is generous too,
 # while no single allocation may pass that limit.
 run_one() {

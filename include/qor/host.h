@@ -21,6 +21,13 @@
 
 #include "qor/qor.h"
 
+/* The version of these headers. The build reads the three numbers from here,
+   so the library, its package files and the headers always agree. */
+#define QOR_VERSION_MAJOR 0
+#define QOR_VERSION_MINOR 1
+#define QOR_VERSION_PATCH 0
+#define QOR_VERSION (QOR_VERSION_MAJOR * 10000 + QOR_VERSION_MINOR * 100 + QOR_VERSION_PATCH)
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -107,6 +114,18 @@ QOR_API int32_t QorAdvanceClock(uint32_t ms) QOR_NOEXCEPT;
 /* The engine's last error code (QORERR_...): the code stored by the most
    recent failure since the last InitializeQOR. Successful calls leave it. */
 QOR_API int32_t QorLastError(void) QOR_NOEXCEPT;
+
+/* The name of an error code, as spelled in qor.h ("QORERR_FILM_RANGE"), and
+   a short description of it. An unknown code gives "QORERR_UNKNOWN" and
+   "unknown error code". Never null; the texts live as long as the library. */
+QOR_API const char* QorErrorName(int32_t code) QOR_NOEXCEPT;
+QOR_API const char* QorErrorDescription(int32_t code) QOR_NOEXCEPT;
+
+/* ---- Version ------------------------------------------------------------ */
+
+/* QOR_VERSION of the library that is linked, which may be newer than the
+   headers the host was compiled with. */
+QOR_API int32_t QorVersion(void) QOR_NOEXCEPT;
 
 #ifdef __cplusplus
 }

@@ -208,7 +208,8 @@ extern "C" {
 /* Placement and tree */
 #define FILMPROP_PARENT             0x10000001 /* rw film id: become the last child of that Film;
                                                   null or no such Film detaches (root). Read:
-                                                  parent id or -1 */
+                                                  parent id or -1. A display stays a root: it
+                                                  and INSERT_* refuse one (QORERR_PARAM) */
 #define FILMPROP_TARGET_DC          0x10000002 /* w  intptr_t device context the display is
                                                   presented to; displays only (else
                                                   QORERR_FILM_INVALID) */
@@ -258,7 +259,8 @@ extern "C" {
 #define FILMPROP_TEXT_COUNT         0x10004002 /* rw int32 display units shown; writing a larger
                                                   count draws up to it at once (never goes back) */
 #define FILMPROP_TEXT_FACE          0x10004003 /* w  string: font face name; rebuilds the font */
-#define FILMPROP_TEXT_HEIGHT        0x10004004 /* rw int32 font cell height; rebuilds the font */
+#define FILMPROP_TEXT_HEIGHT        0x10004004 /* rw int32 font cell height; rebuilds the font.
+                                                  Glyphs are rasterised at most 1024 tall */
 #define FILMPROP_TEXT_ADVANCE       0x10004005 /* rw int32 pen advance per character */
 #define FILMPROP_TEXT_LINE_ADVANCE  0x10004006 /* rw int32 pen advance per line feed */
 #define FILMPROP_TEXT_COLOR         0x10004007 /* rw colour 0x00BBGGRR */
@@ -351,9 +353,9 @@ extern "C" {
 /* Install by writing the returned table's address to FILMPROP_REDRAW_FUNCS,
  * then drive FILMPROP_EFFECT_PARAM1. The "new picture" is the first child's.
  * Each Film keeps its own effect state, so any number of Films may run effects
- * of the same family at once. GetRedrawFuncs fills one shared table; writing
- * its address to FILMPROP_REDRAW_FUNCS copies the entries when the write is
- * queued, so asking for another effect afterwards is safe. */
+ * of the same family at once. GetRedrawFuncs returns a constant table of
+ * each effect's own, the same for every call; writing a table's address to
+ * FILMPROP_REDRAW_FUNCS copies its entries when the write is queued. */
 
 #define REDRAWFUNC_BLUR             0x12000001 /* blur of the snapshot, PARAM1 / 16 iterations */
 #define REDRAWFUNC_BLUR_STEP        0x12000002 /* one more blur iteration on every redraw */
@@ -394,7 +396,8 @@ extern "C" {
 #define ACTMETHOD_RESUME            0x21000004 /* play on from the current position */
 #define ACTMETHOD_SUSPEND           0x21000005 /* stop, keeping active = 1 (used when its Film
                                                   goes) */
-#define ACTMETHOD_CLEAR_SCRIPT      0x21000010 /* while stopped: empty the script */
+#define ACTMETHOD_CLEAR_SCRIPT      0x21000010 /* while stopped: empty the script and drop the
+                                                  step it left pending */
 #define ACTMETHOD_APPEND_WORD       0x21000011 /* while stopped: append *value as the next script
                                                   word */
 
@@ -426,11 +429,13 @@ extern "C" {
 #define ACTOP_NOP_5                 0x20020005 /* [] accepted, no effect */
 #define ACTOP_SET_TARGET            0x20020006 /* [film] retarget; takes effect at the next drain */
 #define ACTOP_ANIM_TO               0x20021000 /* [prop, target, ms] animate an int32 property to
-                                                  target */
+                                                  target; a property it cannot read stops
+                                                  the Action */
 #define ACTOP_ANIM_PAIR_TO          0x20021001 /* [prop, first, second, ms] animate a pair to
                                                   (first, second) */
 #define ACTOP_ANIM_BY               0x20021006 /* [prop, change, ms] animate an int32 property by
-                                                  change */
+                                                  change; where it cannot be read, nothing is
+                                                  written and the time still passes */
 #define ACTOP_ANIM_PAIR_BY          0x20021007 /* [prop, first, second, ms] animate a pair by
                                                   (first, second) */
 #define ACTOP_NOP_2000              0x20022000 /* [] accepted, no effect */
@@ -499,7 +504,8 @@ extern "C" {
 /* ------------------------------------------------------------------------ */
 /* Last-error codes                                                          */
 /* ------------------------------------------------------------------------ */
-/* Kept inside the library as a diagnostic; no export returns them. */
+/* A diagnostic record: no engine export returns them. qor/host.h reads the
+ * last one (QorLastError) and names them (QorErrorName). */
 
 #define QORERR_NONE                 0     /* set by InitializeQOR */
 #define QORERR_FILM_INVALID         (-1)  /* no live Film in that slot; display-only property on
@@ -668,16 +674,25 @@ QOR_API int32_t Redraw(void) QOR_NOEXCEPT;
  * running. */
 QOR_API int32_t Blt(int32_t film) QOR_NOEXCEPT;
 
-/* Wait until the pending redraw pass has run, or the engine stops. Returns 0. */
+/* Wait until what was pending at the call has reached the device contexts:
+ * the Commands queued before it applied, composed by the redraw pass that
+ * follows and presented, and any display already drawn presented. In mode 0
+ * the redraw pass composes nothing, so a change is waited for until that pass
+ * has run (and a FILMMETHOD_REDRAW_NOW drawing until it is presented). A busy
+ * host does not prolong the wait: later changes are not waited for. Returns
+ * at once when nothing is pending, on a thread that is applying Commands (a
+ * draw routine of RedrawFuncs), and when the engine stops. On the manual
+ * clock it also returns, on a thread that moves the clock, when the worker
+ * waits for time; other threads wait for the frame. Returns 0. */
 QOR_API int32_t WaitBlt(void) QOR_NOEXCEPT;
 
 /* ------------------------------------------------------------------------ */
 /* Utilities                                                                 */
 /* ------------------------------------------------------------------------ */
 
-/* Immediate, also while stopped: fill the engine's one effect table for a
- * REDRAWFUNC_* id and return it, or NULL for an unknown id. Each call
- * overwrites the table; FILMPROP_REDRAW_FUNCS copies it when queued. */
+/* Immediate, also while stopped, from any thread: the constant table of a
+ * REDRAWFUNC_* effect, the same address and entries for every call, or NULL
+ * for an unknown id. No call changes a table another caller holds. */
 QOR_API const RedrawFuncs* GetRedrawFuncs(int32_t effectId) QOR_NOEXCEPT;
 
 /* Immediate, also while stopped: capture width x height pixels from srcDc

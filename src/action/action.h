@@ -33,6 +33,9 @@ struct Action {
     int32_t applied[2];
     int32_t stepDuration;
     int32_t stepElapsed;
+    // Time of a progress call that the step budget did not let the Action
+    // use; the next call hands it out first.
+    int32_t owedTime;
     // Kept apart from the per-step scratch, which the interpreter zeroes: the
     // curve set for the next animation, and the one the running animation
     // took (it survives a stop like the rest of the step).
@@ -46,7 +49,8 @@ constexpr int32_t kScriptChunk = 10;
 // Most step routines one Action runs in one progress call. A script cycle
 // that takes no time (a JUMP back, WAIT 0 in a loop, a pass without LOOP or
 // END while ending) then waits for the next progress instead of holding the
-// drain forever.
+// drain forever; the time it left unused is owed to the steps after it.
+// Typing counts once per pause, not per character: the text bounds it.
 constexpr int32_t kStepBudget = 4096;
 
 // Table slots: constructed free at start, destroyed at stop.
@@ -62,9 +66,14 @@ Action* FindAction(int32_t id);
 
 // Script storage. Appending grows the array by kScriptChunk when it is full
 // (0, or -1 when the memory cannot be had: nothing changes); clearing empties
-// it and gives back all but one chunk.
+// it, gives back all but one chunk and drops any pending step, so that a new
+// script starts with its own first word.
 int32_t AppendScriptWord(Action& action, int32_t word);
 void ClearScript(Action& action);
+
+// Forgets the step in progress: the interpreter runs next, with the per-step
+// scratch and the owed time zeroed.
+void DropPendingStep(Action& action);
 
 // Handlers of CMD_SET_ACT_PROP, CMD_CALL_ACT_METHOD, CMD_REMOVE_ACTION, CMD_PROGRESS.
 int32_t ApplySetActProp(int32_t propId, int32_t actionId, PropValue& v);

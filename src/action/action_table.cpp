@@ -25,17 +25,10 @@ bool ResetSlot(Action& a) {
     a.startIndex = 0;
     a.active = 1;
     a.timeScale = 1000;
-    a.step = InterpretNext;
+    DropPendingStep(a);
     a.words = NewScriptArray(kScriptChunk);
     a.wordCount = 0;
     a.wordCapacity = a.words ? kScriptChunk : 0;
-    for (int32_t& w : a.operands) w = 0;
-    a.delta[0] = a.delta[1] = 0;
-    a.applied[0] = a.applied[1] = 0;
-    a.stepDuration = 0;
-    a.stepElapsed = 0;
-    a.nextEasing = Easing{};
-    a.easing = Easing{};
     return a.words != nullptr;
 }
 
@@ -106,6 +99,7 @@ int32_t AppendScriptWord(Action& action, int32_t word) {
 }
 
 void ClearScript(Action& action) {
+    DropPendingStep(action);
     action.wordCount = 0;
     if (action.wordCapacity <= kScriptChunk) return;
     // Keeping the large array is harmless when a small one cannot be had.

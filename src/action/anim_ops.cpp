@@ -15,14 +15,13 @@ int32_t AnimationStep(Action& a, int32_t t) {
     double f = ConsumeAnimation(a, t);
     const bool done = f >= 1.0;
     if (done) f = 1.0;
+    if (done) a.step = InterpretNext;
     PropValue v;
     const int32_t propId = a.operands[0];
-    if (!ReadTargetProp(a, propId, v)) {
-        // Stops with this step installed and `applied` untouched: a resume
-        // applies what was missed.
-        a.abortRequested = 1;
-        return t;
-    }
+    // A property that cannot be read (an unknown or write-only id) is left
+    // alone for this frame; the step still takes its time and the script goes
+    // on. `applied` stays, so a later read that succeeds catches up.
+    if (!ReadTargetProp(a, propId, v)) return t;
     int32_t* fields[2] = {&v.value, &v.extra};
     // Linear, and the last step of every curve, keep the plain fraction.
     const bool eased = !done && a.easing.curve != QOREASE_LINEAR;
@@ -33,7 +32,6 @@ int32_t AnimationStep(Action& a, int32_t t) {
         a.applied[i] = n;
     }
     WriteTargetProp(a, propId, v);
-    if (done) a.step = InterpretNext;
     return t;
 }
 

@@ -1,5 +1,7 @@
 // Progress of the Actions: the step loop and the script interpreter.
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "action/action.h"
 #include "action/script_ops.h"
@@ -62,6 +64,15 @@ void ZeroScratch(Action& a) {
 
 }  // namespace
 
+void DropPendingStep(Action& a) {
+    a.step = InterpretNext;
+    a.abortRequested = 0;
+    a.owedTime = 0;
+    ZeroScratch(a);
+    a.nextEasing = Easing{};
+    a.easing = Easing{};
+}
+
 int32_t ScriptError(Action& action) {
     SetLastError(QORERR_SCRIPT);
     TraceHook("Animation Sync ERor!! AC=%d", action.actionId);
@@ -101,6 +112,7 @@ void RunSteps(Action& a, int32_t t) {
             a.state = ACTSTATE_STOPPED;
         }
     }
+    a.owedTime = t > 0 && a.state != ACTSTATE_STOPPED ? t : 0;
 }
 
 void StepAction(Action& a, int32_t elapsed) {
@@ -110,7 +122,8 @@ void StepAction(Action& a, int32_t elapsed) {
         a.state = ACTSTATE_STOPPED;
         return;
     }
-    RunSteps(a, elapsed);
+    // Summed in 64 bits: a cycle without time owes more at every progress.
+    RunSteps(a, static_cast<int32_t>(std::min<int64_t>(int64_t{elapsed} + a.owedTime, INT32_MAX)));
 }
 
 void ProgressActions(int32_t elapsed) {

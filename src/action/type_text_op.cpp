@@ -32,13 +32,18 @@ int32_t TextPause(Action& a, int32_t t) {
 }  // namespace
 
 int32_t OpTypeText(Action& a, int32_t t) {
-    if (TextFinished(a)) {
-        PostNotification(QOREVENT_TEXT_DONE, a.targetFilm, a.actionId);
-        a.step = InterpretNext;
-        return t;
+    // Units without a pause are typed here in one go rather than one step
+    // routine each: every step consumes text, so the text bounds the loop and
+    // a long text at charWait 0 shows in one frame.
+    int32_t pause = 0;
+    while (pause == 0) {
+        if (TextFinished(a)) {
+            PostNotification(QOREVENT_TEXT_DONE, a.targetFilm, a.actionId);
+            a.step = InterpretNext;
+            return t;
+        }
+        pause = MarkupStep(a.targetFilm);
     }
-    const int32_t pause = MarkupStep(a.targetFilm);
-    if (pause == 0) return t;
     if (pause == -1) {
         // A resume continues after the wait mark.
         a.state = ACTSTATE_STOPPED;

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/engine_state.h"
+#include "engine/frame_progress.h"
 #include "platform/clock.h"
 #include "qor/qor.h"
 
@@ -18,6 +19,7 @@ struct CommandQueue {
     Command* pendingHead = nullptr;
     Command* pendingTail = nullptr;
     Command* drainingHead = nullptr;  // taken by the drain in progress, not yet applied
+    uint64_t lastSeq = 0;             // numbers Commands in queue order; never reset
     std::atomic<bool> ready{false};
 };
 
@@ -68,6 +70,8 @@ void QueueTearDown() {
 
 bool QueueReady() { return Queue().ready.load(); }
 
+bool DrainingOnThisThread() { return tDraining; }
+
 int32_t AppendCommand(int32_t kind, int32_t id, int32_t target, const PropValue& args) {
     CommandQueue& q = Queue();
     auto* command = new (std::nothrow) Command{nullptr, kind, id, target, args};
@@ -86,6 +90,8 @@ int32_t AppendCommand(int32_t kind, int32_t id, int32_t target, const PropValue&
         q.pendingHead = command;
     }
     q.pendingTail = command;
+    command->seq = ++q.lastSeq;
+    NoteQueued(command->seq, kind);
     return 0;
 }
 
@@ -114,7 +120,9 @@ extern "C" QOR_API int32_t ExeQueue(void) noexcept {
     tDraining = true;
     while (q.drainingHead && Engine().running.load()) {
         Command* command = q.drainingHead;
+        NoteDispatching(command->seq);
         DispatchCommand(*command);
+        NoteApplied(command->seq);
         q.drainingHead = command->next;
         FreeCommand(command);
         platform::Sleep(0);

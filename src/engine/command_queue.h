@@ -28,6 +28,7 @@ struct Command {
     int32_t id;
     int32_t target;
     PropValue args;
+    uint64_t seq = 0;  // position in queue order, from 1
 };
 
 bool QueueSetUp();
@@ -42,6 +43,9 @@ int32_t AppendCommand(int32_t kind, int32_t id, int32_t target, const PropValue&
 // The common frame of a queuing export: append, then drain at once when
 // autoRedraw is 0. 0 once queued, -1 when it could not be queued.
 int32_t QueueFromHost(int32_t kind, int32_t id, int32_t target, const PropValue& args);
+
+// True while the calling thread applies Commands (a handler, a draw routine).
+bool DrainingOnThisThread();
 
 // Hands one Command to the handler of its kind (ExeQueue's dispatch); an
 // unknown kind is dropped with a trace.

@@ -28,8 +28,7 @@ struct EngineState {
 
     std::atomic<int32_t> autoRedraw{0};
     int32_t markupImageFilm = 0;
-    // Bit 2: a change reached a root and awaits the redraw pass. Bit 1: a
-    // display was redrawn and awaits presentation. WaitBlt waits for 0.
+    // 2: a change reached a root and awaits the redraw pass; else 0.
     std::atomic<int32_t> frameState{0};
     std::atomic<int32_t> workerCount{0};
     int32_t filmCount = 0;

@@ -1,7 +1,8 @@
 // The exports of the frame cycle: extra progress, a redraw pass, waiting for
-// the pending one.
+// the pending frame.
 #include "engine/command_queue.h"
 #include "engine/engine_state.h"
+#include "engine/frame_progress.h"
 #include "platform/clock.h"
 #include "qor/qor.h"
 
@@ -19,9 +20,12 @@ extern "C" QOR_API int32_t Redraw(void) noexcept {
 
 extern "C" QOR_API int32_t WaitBlt(void) noexcept {
     using namespace qor;
-    // On the manual clock a worker that waits for time will not move until the
-    // host advances it, so there is nothing more to wait for.
-    while (Engine().frameState.load() != 0 && EngineRunning() && !platform::ClockSettled()) {
+    // A draining thread holds up the very drains it would wait for.
+    if (DrainingOnThisThread()) return 0;
+    const FrameTicket ticket = TakeFrameTicket();
+    while (EngineRunning() && !FrameTicketServed(ticket)) {
+        // Nothing moves until this thread advances the manual clock again.
+        if (platform::ThisThreadMovesClock() && platform::ClockSettled()) break;
         platform::Sleep(0);
     }
     return 0;

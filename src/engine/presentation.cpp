@@ -5,6 +5,7 @@
 #include "engine/command_queue.h"
 #include "engine/engine_state.h"
 #include "engine/frame.h"
+#include "engine/frame_progress.h"
 #include "engine/trace.h"
 #include "film/film.h"
 #include "film/film_props.h"
@@ -58,9 +59,7 @@ int32_t ApplyBlt() {
         PresentRow(row);
         e.presentPending[row] = 0;
     }
-    // What the redraw pass drew has reached the host.
-    int32_t presented = 1;
-    e.frameState.compare_exchange_strong(presented, 0);
+    NotePresentationDone();
     return 0;
 }
 
@@ -72,6 +71,8 @@ extern "C" QOR_API int32_t Blt(int32_t film) noexcept {
     PropValue size{0, 0, nullptr, 0};
     {
         auto drain = HoldDrainLock();
+        // A stop may have run while this thread waited for the lock.
+        if (!EngineRunning()) return -1;
         if (GetFilmPropHandler(FILMPROP_SIZE, film, size) != 0) size.value = size.extra = 0;
     }
     std::free(size.buffer);

@@ -1,6 +1,7 @@
 // The redraw pass of every frame, and the immediate redraw of one Film.
 #include "engine/engine_state.h"
 #include "engine/frame.h"
+#include "engine/frame_progress.h"
 #include "film/film.h"
 
 namespace qor {
@@ -12,6 +13,7 @@ int32_t ApplyRedraw() {
         for (int32_t row = 0; row < e.maxDisplays; ++row) RedrawDisplay(row);
     }
     e.frameState.fetch_and(~2);
+    NoteRedrawPassDone();
     return 0;
 }
 
@@ -24,8 +26,7 @@ int32_t RedrawDisplay(int32_t row) {
         const int32_t drawn = film->drawFunc ? film->drawFunc(film) : -1;
         const int32_t slot = film->displaySlot;
         if (slot >= 0 && slot < e.maxDisplays) e.presentPending[slot] = drawn == 0 ? 1 : 0;
-        // Presentation of this redraw is now pending too; WaitBlt waits for it.
-        if (drawn == 0) e.frameState.fetch_or(1);
+        if (drawn == 0) NoteDisplayDrawn();
         film->needsRedraw = 0;
     }
     return 0;

@@ -16,7 +16,8 @@ namespace qor {
 namespace {
 
 // A Film whose source links name `removed` would go on composing from freed
-// planes: every such link goes back to the linking Film's own plane.
+// planes: every such link goes back to the linking Film's own plane, and the
+// linking Film is redrawn with it.
 void UnlinkSources(const Film* removed) {
     EngineState& engine = Engine();
     const FilmImage& gone = removed->image;
@@ -24,8 +25,13 @@ void UnlinkSources(const Film* removed) {
         Film* film = engine.filmTable[i];
         if (film == nullptr || film == removed) continue;
         FilmImage& image = film->image;
+        const bool shown = image.sourcePixels == &gone.pixels || image.sourceAlpha == &gone.alpha;
         if (image.sourcePixels == &gone.pixels) image.sourcePixels = &image.pixels;
         if (image.sourceAlpha == &gone.alpha) image.sourceAlpha = &image.alpha;
+        if (shown) {
+            InvalidateInParent(film);
+            MarkDirty(film);
+        }
         if (image.sourceMask == &gone.mask) image.sourceMask = &image.mask;
     }
 }

@@ -12,7 +12,8 @@ namespace qor {
 using FilmMethod = int32_t (*)(Film& film, Film* other, int32_t value);
 
 // All children of the Film move under `other`, beneath its own children,
-// keeping their order and rectangles; `other` is marked whole. -1 and no
+// keeping their order and rectangles; the areas they leave and take are
+// marked, and `other` is marked whole. -1 and no
 // change when `other` is the Film itself or below it.
 int32_t MoveChildrenTo(Film& film, Film* other, int32_t value);
 

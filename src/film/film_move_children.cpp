@@ -1,5 +1,7 @@
 // Moving all children of one Film under another.
 #include "film/film_method_rows.h"
+#include "film/invalidation.h"
+#include "film/region.h"
 
 namespace qor {
 
@@ -12,12 +14,25 @@ bool IsAtOrBelow(const Film* film, const Film* ancestor) {
     return false;
 }
 
+// Adds the area of each of the first `count` children to their parent and
+// flags them, then flags the parent's branch once for all of them.
+void InvalidateChildren(Film& parent, int32_t count) {
+    Film* child = parent.firstChild;
+    for (int32_t i = 0; child && i < count; ++i, child = child->nextSibling) {
+        InvalidateInParent(child);
+        child->needsRedraw = 1;
+    }
+    MarkAncestors(&parent);
+}
+
 }  // namespace
 
 int32_t MoveChildrenTo(Film& film, Film* other, int32_t) {
     // Under itself or a descendant the tree would close into a loop.
     if (IsAtOrBelow(other, &film)) return -1;
     if (film.childCount == 0 || !film.firstChild) return 0;
+    // The old parent recomposes where the children were.
+    InvalidateChildren(film, film.childCount);
     // The moved children keep their order and now come first, beneath the
     // other Film's own children.
     Film* formerFirst = other->firstChild;
@@ -37,6 +52,8 @@ int32_t MoveChildrenTo(Film& film, Film* other, int32_t) {
     RegionAdd(other->dirtyRegion, Rect{0, 0, FilmWidth(*other), FilmHeight(*other)}, other->rect);
     other->childrenNeedRedraw = 1;
     other->needsRedraw = 1;
+    // The new parent and its ancestors show them where they are now.
+    InvalidateChildren(*other, moved);
     return 0;
 }
 

@@ -17,6 +17,7 @@ int32_t WriteImageSize(Film& film, PropValue& v) {
     film.image.imageWidth = v.value;
     film.image.imageHeight = v.extra;
     ResizeImage(film.image, (film.type & FILMTYPE_ALPHA) != 0 ? 1 : 0);
+    RecomposeFromChildren(&film);
     return 0;
 }
 
@@ -39,6 +40,7 @@ int32_t WriteImageMaskSize(Film& film, PropValue& v) {
     image.imageHeight = image.maskHeight = v.extra;
     ResizeImage(image, 0);
     ResizeMask(image);
+    RecomposeFromChildren(&film);
     return 0;
 }
 

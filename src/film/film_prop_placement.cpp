@@ -11,11 +11,16 @@ namespace qor {
 namespace {
 
 // The other Film named by a Film-id value decides the mode: no value, or no
-// live Film with that id (the lookup keeps its code), detaches.
+// live Film with that id (the lookup keeps its code), detaches. A display
+// stays a root: below another Film it would be neither presented nor drawn.
 int32_t MoveInTree(Film& film, const PropValue& v, int32_t mode) {
+    Film* other = v.extra == 0 ? FindFilm(v.value) : nullptr;
+    if (other && film.displaySlot >= 0) {
+        SetLastError(QORERR_PARAM);
+        return -1;
+    }
     // The closing tail marks only the new parent.
     InvalidateLeaving(&film);
-    Film* other = v.extra == 0 ? FindFilm(v.value) : nullptr;
     AttachFilm(&film, other, other ? mode : FILMATTACH_DETACH);
     return 0;
 }

@@ -54,12 +54,13 @@ constexpr std::array kRows = {
     FilmPropRow{FILMPROP_HEIGHT, L::kSingle, G::kNone, C::kBoth, WriteHeight, ReadHeight},
     FilmPropRow{FILMPROP_INSERT_BEFORE, L::kSingle, G::kNone, C::kTail, WriteInsertBefore, nullptr},
     FilmPropRow{FILMPROP_INSERT_AFTER, L::kSingle, G::kNone, C::kTail, WriteInsertAfter, nullptr},
-    // Image.
+    // Image. Origin writes also invalidate before the change: an image that
+    // does not fill the frame leaves an area the new origin may not cover.
     FilmPropRow{FILMPROP_IMAGE_DC, L::kAddress, G::kImage, C::kNone, nullptr, ReadImageDc},
-    FilmPropRow{FILMPROP_ORIGIN, L::kPair, G::kImage, C::kTail, WriteFieldPair<OriginX, OriginY>,
+    FilmPropRow{FILMPROP_ORIGIN, L::kPair, G::kImage, C::kBoth, WriteFieldPair<OriginX, OriginY>,
                 ReadFieldPair<OriginX, OriginY>},
-    FilmPropRow{FILMPROP_ORIGIN_X, L::kSingle, G::kImage, C::kTail, WriteField<OriginX>, ReadField<OriginX>},
-    FilmPropRow{FILMPROP_ORIGIN_Y, L::kSingle, G::kImage, C::kTail, WriteField<OriginY>, ReadField<OriginY>},
+    FilmPropRow{FILMPROP_ORIGIN_X, L::kSingle, G::kImage, C::kBoth, WriteField<OriginX>, ReadField<OriginX>},
+    FilmPropRow{FILMPROP_ORIGIN_Y, L::kSingle, G::kImage, C::kBoth, WriteField<OriginY>, ReadField<OriginY>},
     FilmPropRow{FILMPROP_IMAGE_SIZE, L::kPair, G::kImage, C::kBefore, WriteImageSize,
                 ReadFieldPair<ImageWidth, ImageHeight>},
     FilmPropRow{FILMPROP_PIXELS, L::kAddress, G::kImage, C::kNone, nullptr, ReadPixelsAddress},
@@ -74,8 +75,8 @@ constexpr std::array kRows = {
     FilmPropRow{FILMPROP_MASK_ORIGIN_Y, L::kSingle, G::kImage, C::kTail, WriteField<MaskOriginY>,
                 ReadField<MaskOriginY>},
     FilmPropRow{FILMPROP_MASK_SIZE, L::kPair, G::kImage, C::kTail, WriteMaskSize, ReadMaskSize},
-    FilmPropRow{FILMPROP_IMAGE_MASK_SIZE, L::kPair, G::kNone, C::kTail, WriteImageMaskSize, nullptr},
-    FilmPropRow{FILMPROP_IMAGE_MASK_ORIGIN, L::kPair, G::kNone, C::kTail, WriteImageMaskOrigin, nullptr},
+    FilmPropRow{FILMPROP_IMAGE_MASK_SIZE, L::kPair, G::kNone, C::kBoth, WriteImageMaskSize, nullptr},
+    FilmPropRow{FILMPROP_IMAGE_MASK_ORIGIN, L::kPair, G::kNone, C::kBoth, WriteImageMaskOrigin, nullptr},
     // Text: nothing is drawn until the markup runs, so only the count marks.
     FilmPropRow{FILMPROP_TEXT, L::kString, G::kText, C::kNone, WriteText, nullptr},
     FilmPropRow{FILMPROP_TEXT_TOTAL, L::kSingle, G::kText, C::kNone, nullptr, ReadField<TextTotal>},

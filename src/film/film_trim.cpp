@@ -33,6 +33,10 @@ bool ColumnHasContent(const PixelBuffer& alpha, int32_t x, int32_t top, int32_t 
 int32_t Trim(Film& film, Film*, int32_t) {
     FilmImage& image = film.image;
     PixelBuffer& alpha = image.alpha;
+    // A Film showing another Film's picture keeps that picture, which the new
+    // origin moves: it is recomposed where it was and where it is.
+    const bool showsOther = image.sourcePixels != &image.pixels || image.sourceAlpha != &alpha;
+    if (showsOther) InvalidateInParent(&film);
     if ((film.type & FILMTYPE_ALPHA) != 0 && image.pixels.bits && alpha.bits && alpha.bytesPerPixel == 1) {
         const int32_t width = std::min({image.imageWidth, image.pixels.width, alpha.width});
         const int32_t height = std::min({image.imageHeight, image.pixels.height, alpha.height});
@@ -47,11 +51,16 @@ int32_t Trim(Film& film, Film*, int32_t) {
             Crop(alpha, left, top, right, height - 1);
             image.imageWidth = image.pixels.clipWidth;
             image.imageHeight = image.pixels.clipHeight;
-            image.originX = -left;
-            image.originY = -top;
+            // What was image pixel (left, top) is now (0, 0), shown where it was.
+            image.originX = wrap::Sub(image.originX, left);
+            image.originY = wrap::Sub(image.originY, top);
         }
     }
     ResetImageRect(image);
+    if (showsOther) {
+        InvalidateInParent(&film);
+        MarkDirty(&film);
+    }
     return 0;
 }
 

@@ -18,7 +18,6 @@ void MarkAncestors(Film* film) {
         if (f->updatesEnabled == 0) return;
         f->needsRedraw = 1;
         f->childrenNeedRedraw = 1;
-        // Or-ed in: the presentation bit of a redrawn display must survive.
         if (f->parent == nullptr) Engine().frameState.fetch_or(2);
     }
 }
@@ -32,6 +31,12 @@ void InvalidateInParent(Film* film) {
 void InvalidateLeaving(Film* film) {
     if (film == nullptr || film->parent == nullptr) return;
     InvalidateInParent(film);
+    MarkDirty(film);
+}
+
+void RecomposeFromChildren(Film* film) {
+    if (film == nullptr || film->firstChild == nullptr) return;
+    RegionAdd(film->dirtyRegion, Rect{0, 0, FilmWidth(*film), FilmHeight(*film)}, film->rect);
     MarkDirty(film);
 }
 

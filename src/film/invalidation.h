@@ -33,6 +33,9 @@ void InvalidateInParent(Film* film);
 // A Film about to leave its parent (moved or removed): the parent recomposes
 // the area it covered, or it keeps showing the Film there.
 void InvalidateLeaving(Film* film);
+// A Film whose children are composed into planes it has just replaced: its
+// whole area is recomposed from them and handed up. Nothing without children.
+void RecomposeFromChildren(Film* film);
 // updateRect = the part of the parent the Film covers, in parent-local
 // coordinates: its rect, or for FILMTYPE_ALPHA Films its imageRect placed
 // through the origin and clipped to rect. 0 when that covers something, -1

@@ -4,14 +4,6 @@
 
 namespace qor {
 
-int32_t RectIntersect(Rect& dst, const Rect& src) {
-    dst.left = std::max(dst.left, src.left);
-    dst.right = std::min(dst.right, src.right);
-    dst.top = std::max(dst.top, src.top);
-    dst.bottom = std::min(dst.bottom, src.bottom);
-    return RectIsEmpty(dst) ? -1 : 0;
-}
-
 int32_t RectUnion(Rect& dst, const Rect& src) {
     dst.left = std::min(dst.left, src.left);
     dst.right = std::max(dst.right, src.right);

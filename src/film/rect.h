@@ -16,7 +16,14 @@ struct Rect {
 inline bool RectIsEmpty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 // dst becomes dst intersected with src; 0 when the result is non-empty, else -1.
-int32_t RectIntersect(Rect& dst, const Rect& src);
+// Inline: the region index and composition call it in their inner loops.
+inline int32_t RectIntersect(Rect& dst, const Rect& src) {
+    dst.left = dst.left > src.left ? dst.left : src.left;
+    dst.right = dst.right < src.right ? dst.right : src.right;
+    dst.top = dst.top > src.top ? dst.top : src.top;
+    dst.bottom = dst.bottom < src.bottom ? dst.bottom : src.bottom;
+    return RectIsEmpty(dst) ? -1 : 0;
+}
 // dst becomes the bounding box of both, empty or not; 0 / -1 as above.
 int32_t RectUnion(Rect& dst, const Rect& src);
 // How a new rectangle n meets an existing one e: 16 disjoint, else the sum of

@@ -1,8 +1,11 @@
 #include "film/region.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 
+#include "film/region_store.h"
 #include "platform/wrap.h"
 
 namespace qor {
@@ -59,86 +62,144 @@ int32_t SplitCorner(Rect e, const Rect& n, Rect* out) {
     return KeepPieces(e, x, out);
 }
 
+// Keeps `rects` as long as the list, so that readers can have the list in
+// order; false when the memory cannot be had.
+bool ReserveArray(RegionList& list, int64_t count) {
+    if (count <= list.capacity) return true;
+    const int64_t capacity = std::max<int64_t>(count, 2 * int64_t{list.capacity});
+    if (capacity > INT32_MAX) return false;
+    auto* grown = static_cast<Rect*>(std::realloc(list.rects, static_cast<size_t>(capacity) * sizeof(Rect)));
+    if (grown == nullptr) return false;
+    list.rects = grown;
+    list.capacity = static_cast<int32_t>(capacity);
+    return true;
+}
+
+RegionStore* StoreOf(RegionList& list) {
+    if (list.store == nullptr) list.store = new (std::nothrow) RegionStore;
+    return list.store;
+}
+
 }  // namespace
 
 void RegionInit(RegionList& list) {
     list.count = 0;
     list.rects = nullptr;
+    list.capacity = 0;
+    list.store = nullptr;
 }
 
-void RegionDestroy(RegionList& list) { RegionClear(list); }
+void RegionDestroy(RegionList& list) {
+    RegionClear(list);
+    delete list.store;
+    list.store = nullptr;
+}
 
 int32_t RegionCount(const RegionList& list) { return list.count; }
 
+const Rect* RegionRects(const RegionList& list) {
+    if (list.count <= 0) return nullptr;
+    if (list.store->orderStale) {
+        StoreCopyInOrder(*list.store, list.rects);
+        list.store->orderStale = false;
+    }
+    return list.rects;
+}
+
 void RegionGetRect(const RegionList& list, int32_t i, Rect& out) {
     out = Rect{0, 0, 0, 0};
-    if (i >= 0 && i < list.count) out = list.rects[i];
+    if (i >= 0 && i < list.count) out = RegionRects(list)[i];
 }
 
+void RegionOverlaps(const RegionList& list, const Rect& area, std::vector<Rect>& out) {
+    if (list.count <= 0) return;
+    const RegionStore& store = *list.store;
+    StoreVisitOverlapping(store, area, [&](int32_t node) { out.push_back(store.nodes[node].rect); });
+}
+
+// The array readers see is released; the store keeps its memory for the
+// next rectangles and is emptied by the first of them.
 void RegionClear(RegionList& list) {
     std::free(list.rects);
-    RegionInit(list);
+    list.rects = nullptr;
+    list.capacity = 0;
+    list.count = 0;
 }
 
+// The old rectangles that the new one N meets are found through the store's
+// grid, in list order; all others are disjoint from N (and from whatever is
+// trimmed of it), so they keep their place. Each one met is classified
+// against the current N as in a pass over the whole list, the changes are
+// collected first and made only when no stored rectangle covers N.
 int32_t RegionAdd(RegionList& list, const Rect& rect, const Rect& bounds) {
     Rect n = rect;
     const Rect area{0, 0, wrap::Sub(bounds.right, bounds.left), wrap::Sub(bounds.bottom, bounds.top)};
     if (RectIntersect(n, area) != 0) return 0;
-
+    RegionStore* store = StoreOf(list);
     // On allocation failure the list stays as it was: the area is then
     // missing from the next redraw, which is better than losing the list.
-    if (list.count <= 0) {
-        auto* one = static_cast<Rect*>(std::malloc(sizeof(Rect)));
-        if (one == nullptr) return 0;
-        std::free(list.rects);
-        one[0] = n;
-        list.rects = one;
-        list.count = 1;
-        return 0;
-    }
-    if (list.count > (INT32_MAX - 1) / 2) return 0;
-    // Each old rectangle leaves at most two pieces, and N comes last.
-    auto* out = static_cast<Rect*>(std::malloc((2 * static_cast<size_t>(list.count) + 1) * sizeof(Rect)));
-    if (out == nullptr) return 0;
+    if (store == nullptr) return 0;
+    if (list.count <= 0) StoreReset(*store, area.right, area.bottom);
 
-    int32_t kept = 0;
-    for (int32_t i = 0; i < list.count; ++i) {
-        const Rect e = list.rects[i];
-        switch (RectClassify(n, e)) {
-            case 16:  // disjoint
-                out[kept++] = e;
-                break;
-            case 15:  // already covered: the list stays exactly as it was
-                std::free(out);
-                return 0;
-            case 0:  // E lies strictly inside N
-                break;
-            case 7:
-            case 11:
-            case 13:
-            case 14:
-                TrimNew(n, e);
-                out[kept++] = e;
-                break;
-            case 3:
-            case 12:
-                kept += SplitBand(e, n, out + kept);
-                break;
-            default:
-                kept += SplitCorner(e, n, out + kept);
-                break;
+    try {
+        std::vector<int32_t>& met = store->met;
+        std::vector<RegionChange>& changes = store->changes;
+        std::vector<Rect>& inserted = store->inserted;
+        met.clear();
+        changes.clear();
+        inserted.clear();
+        StoreOverlapping(*store, n, met);
+        for (int32_t node : met) {
+            const Rect e = store->nodes[node].rect;
+            RegionChange change{node, 0, {}};
+            switch (RectClassify(n, e)) {
+                case 16:  // disjoint from what is left of N
+                    continue;
+                case 15:  // already covered: the list stays exactly as it was
+                    return 0;
+                case 0:  // E lies strictly inside N
+                    break;
+                case 7:
+                case 11:
+                case 13:
+                case 14:
+                    TrimNew(n, e);
+                    continue;
+                case 3:
+                case 12:
+                    change.kept = SplitBand(e, n, change.pieces);
+                    break;
+                default:
+                    change.kept = SplitCorner(e, n, change.pieces);
+                    break;
+            }
+            if (change.kept == 2) inserted.push_back(change.pieces[1]);
+            changes.push_back(change);
         }
+        inserted.push_back(n);
+        int64_t count = list.count + 1;
+        for (const RegionChange& c : changes) count += c.kept - 1;
+        StoreReserve(*store, inserted.data(), static_cast<int32_t>(inserted.size()));
+        if (!ReserveArray(list, count)) return 0;
+
+        for (const RegionChange& c : changes) {
+            if (c.kept == 0) {
+                StoreRemove(*store, c.node);
+                continue;
+            }
+            StoreReplace(*store, c.node, c.pieces[0]);
+            if (c.kept == 2) StoreInsertAfter(*store, c.node, c.pieces[1]);
+        }
+        StoreInsertAfter(*store, -1, n);
+        list.count = static_cast<int32_t>(count);
+    } catch (const std::bad_alloc&) {
     }
-    out[kept] = n;
-    std::free(list.rects);
-    list.rects = out;
-    list.count = kept + 1;
     return 0;
 }
 
 int32_t RegionAddList(RegionList& dst, const RegionList& src, const Rect& offset, const Rect& bounds) {
     // Copies first: offset and bounds may live in records the additions touch,
-    // and src may be dst itself, whose array each addition replaces.
+    // and src may be dst itself, which each addition changes.
     const int32_t count = src.count;
     const int32_t dx = offset.left;
     const int32_t dy = offset.top;
@@ -146,7 +207,8 @@ int32_t RegionAddList(RegionList& dst, const RegionList& src, const Rect& offset
     for (int32_t i = 0; i < count; ++i) {
         Rect r;
         RegionGetRect(src, i, r);
-        r = Rect{wrap::Add(r.left, dx), wrap::Add(r.top, dy), wrap::Add(r.right, dx), wrap::Add(r.bottom, dy)};
+        r = Rect{wrap::Add(r.left, dx), wrap::Add(r.top, dy), wrap::Add(r.right, dx),
+                 wrap::Add(r.bottom, dy)};
         RegionAdd(dst, r, clip);
     }
     return 0;

@@ -52,6 +52,7 @@ ManualClock& Clock() {
 }
 
 thread_local bool tParticipant = false;
+thread_local bool tMovesClock = false;
 
 }  // namespace
 
@@ -86,6 +87,7 @@ void Sleep(uint32_t ms) {
 }
 
 void UseManualClock(bool manual) {
+    tMovesClock = manual;
     ManualClock& c = Clock();
     std::lock_guard lock(c.mutex);
     c.now.store(0);
@@ -96,6 +98,7 @@ void UseManualClock(bool manual) {
 bool ManualClockInUse() { return Clock().inUse.load(std::memory_order_acquire); }
 
 bool AdvanceClock(uint32_t ms) {
+    tMovesClock = true;
     ManualClock& c = Clock();
     std::unique_lock lock(c.mutex);
     if (!c.inUse) return false;
@@ -110,6 +113,8 @@ bool ClockSettled() {
     std::lock_guard lock(c.mutex);
     return c.inUse && c.Settled();
 }
+
+bool ThisThreadMovesClock() { return tMovesClock; }
 
 void JoinClock() {
     ManualClock& c = Clock();

@@ -26,6 +26,9 @@ bool AdvanceClock(uint32_t ms);
 // True when the manual clock is in use and every participant waits for it,
 // so nothing will happen until the clock moves.
 bool ClockSettled();
+// True on a thread that switched the manual clock on or advanced it: waiting
+// there for the clock to move would wait for the waiter itself.
+bool ThisThreadMovesClock();
 
 // A participant is counted by JoinClock on the thread that starts it (so an
 // advance waits for it from the start) and identifies itself with

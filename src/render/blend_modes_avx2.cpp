@@ -3,7 +3,8 @@
 // Each mode works on the colour bytes as they lie (row_blend_avx2_lanes.h);
 // the blocks follow the normal AVX2 blocks with B(s, d) in place of s and
 // give exactly the bytes of the reference rows (blend_modes.cpp). Shorter
-// rows, and weights that do not fit a byte, go to the SSE2 rows.
+// rows, weights that do not fit a byte and rows that read their own output go
+// to the SSE2 rows.
 #include "render/blend_modes.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -177,21 +178,22 @@ QOR_AVX2_INLINE void ModeBlocks(const RowSpan& row, int32_t count, uint8_t* dstA
 
 template <BlendMode mode>
 QOR_AVX2 void PlainModeRowAvx2(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity) || count < kShortest)
+    if (!ByteWeights(row.opacity) || count < kShortest || RowReadsItsOutput(row, count, false))
         return Sse2Row(mode, RowBlendKind::kPlain)(row, count);
     ModeBlocks<PlainModeBlock, mode>(row, count, nullptr);
 }
 
 template <BlendMode mode>
 QOR_AVX2 void AdjustModeRowAvx2(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity) || !VectorAdjust(row.brightness, row.saturation) || count < kShortest)
+    if (!ByteWeights(row.opacity) || !VectorAdjust(row.brightness, row.saturation) || count < kShortest ||
+        RowReadsItsOutput(row, count, false))
         return Sse2Row(mode, RowBlendKind::kAdjust)(row, count);
     ModeBlocks<AdjustModeBlock, mode>(row, count, nullptr);
 }
 
 template <BlendMode mode>
 QOR_AVX2 void AccumulateModeRowAvx2(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity) || count < kShortest)
+    if (!ByteWeights(row.opacity) || count < kShortest || RowReadsItsOutput(row, count, true))
         return Sse2Row(mode, RowBlendKind::kAccumulate)(row, count);
     ModeBlocks<AccumulateModeBlock, mode>(row, count, row.dstAlpha);
 }

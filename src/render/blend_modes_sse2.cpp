@@ -2,7 +2,8 @@
 // the 16-bit lanes of row_blend_sse2_lanes.h, whose values stay 0..255, and
 // the blocks follow the normal SSE2 blocks with B(s, d) in place of s; they
 // give exactly the bytes of the reference rows (blend_modes.cpp). Short
-// rows and weights beyond the lanes take the reference rows.
+// rows, weights beyond the lanes and rows that read their own output take the
+// reference rows.
 #include "render/blend_modes.h"
 
 #if defined(__SSE2__)
@@ -118,14 +119,15 @@ RowBlender Reference() {
 
 template <BlendMode mode>
 void PlainModeRowSse2(const RowSpan& row, int32_t count) {
-    if (!VectorOpacity(row.opacity) || count < kLanes)
+    if (!VectorOpacity(row.opacity) || count < kLanes || RowReadsItsOutput(row, count, false))
         return Reference<mode, RowBlendKind::kPlain>()(row, count);
     BlocksOverRow(row.dst, nullptr, row.src, row.srcAlpha, count, PlainModeBlock<mode>{Splat(row.opacity)});
 }
 
 template <BlendMode mode>
 void AdjustModeRowSse2(const RowSpan& row, int32_t count) {
-    if (!VectorOpacity(row.opacity) || !VectorAdjust(row.brightness, row.saturation) || count < kLanes)
+    if (!VectorOpacity(row.opacity) || !VectorAdjust(row.brightness, row.saturation) || count < kLanes ||
+        RowReadsItsOutput(row, count, false))
         return Reference<mode, RowBlendKind::kAdjust>()(row, count);
     BlocksOverRow(row.dst, nullptr, row.src, row.srcAlpha, count,
                   AdjustModeBlock<mode>{Splat(row.opacity), row.brightness, row.saturation});
@@ -133,7 +135,7 @@ void AdjustModeRowSse2(const RowSpan& row, int32_t count) {
 
 template <BlendMode mode>
 void AccumulateModeRowSse2(const RowSpan& row, int32_t count) {
-    if (!VectorOpacity(row.opacity) || count < kLanes)
+    if (!VectorOpacity(row.opacity) || count < kLanes || RowReadsItsOutput(row, count, true))
         return Reference<mode, RowBlendKind::kAccumulate>()(row, count);
     BlocksOverRow(row.dst, row.dstAlpha, row.src, row.srcAlpha, count,
                   AccumulateModeBlock<mode>{Splat(row.opacity)});

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "render/effect_kernels.h"
+#include "render/instruction_set.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -82,8 +83,10 @@ void CrossfadeVectorsPortable(uint8_t* dst, const uint8_t* old, const uint8_t* n
     CrossfadeBytes(dst + i, old + i, neu + i, n - i, p);
 }
 
-void CrossfadeVectors(uint8_t* dst, const uint8_t* old, const uint8_t* neu, size_t n, int32_t p) {
 #if defined(__SSE2__)
+namespace {
+
+void CrossfadeVectorsSse2(uint8_t* dst, const uint8_t* old, const uint8_t* neu, size_t n, int32_t p) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i wOld = _mm_set1_epi16(static_cast<int16_t>(p));
     const __m128i wNew = _mm_set1_epi16(static_cast<int16_t>(256 - p));
@@ -110,6 +113,16 @@ void CrossfadeVectors(uint8_t* dst, const uint8_t* old, const uint8_t* neu, size
         _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(_mm_srli_epi16(sum, 8), zero));
     }
     CrossfadeBytes(dst + i, old + i, neu + i, n - i, p);
+}
+
+}  // namespace
+#endif
+
+void CrossfadeVectors(uint8_t* dst, const uint8_t* old, const uint8_t* neu, size_t n, int32_t p) {
+#if defined(__SSE2__)
+    static const CrossfadeKernel chosen =
+        InstructionSetAllowed(InstructionSet::Sse2) ? CrossfadeVectorsSse2 : CrossfadeVectorsPortable;
+    chosen(dst, old, neu, n, p);
 #else
     CrossfadeVectorsPortable(dst, old, neu, n, p);
 #endif

@@ -65,11 +65,12 @@ inline int32_t CommonHeight(std::initializer_list<ColourRows> planes) {
 // lanes would overflow and the three cross-fades would stop agreeing.
 inline int32_t ClampProgress(int32_t p) { return std::clamp(p, 0, 256); }
 
-// Blur (REDRAWFUNC_BLUR, REDRAWFUNC_BLUR_STEP): the picture at attach, and a
-// work buffer of the same layout whose border stays the snapshot's.
+// Blur (REDRAWFUNC_BLUR, REDRAWFUNC_BLUR_STEP): the picture at attach, and
+// three rows of the snapshot's width for the rows between the two passes of
+// an iteration (each row's border pixels are the snapshot's).
 struct BlurState {
     PlaneCopy snapshot;
-    PlaneCopy work;
+    std::unique_ptr<uint8_t[]> between;
 };
 
 // Cross-fade (the three REDRAWFUNC_CROSSFADE ids): the picture at attach.

@@ -1,6 +1,5 @@
-// GetRedrawFuncs and the engine's one RedrawFuncs table. The install property
-// copies the entries into the Film, so a later call only affects installs
-// applied after it.
+// GetRedrawFuncs: one constant RedrawFuncs table per effect, so that host
+// threads asking for different effects at once never see each other's.
 #include "qor/qor.h"
 #include "render/effects.h"
 
@@ -22,16 +21,11 @@ constexpr Effect kEffects[] = {
     {REDRAWFUNC_MASK_WIPE, {qor::MaskWipeAttach, qor::MaskWipeDetach, qor::MaskWipeDraw}},
 };
 
-RedrawFuncs table;
-
 }  // namespace
 
 const RedrawFuncs* GetRedrawFuncs(int32_t effectId) noexcept {
     for (const Effect& effect : kEffects) {
-        if (effect.id == effectId) {
-            table = effect.funcs;
-            return &table;
-        }
+        if (effect.id == effectId) return &effect.funcs;
     }
     return nullptr;
 }

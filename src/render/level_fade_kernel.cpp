@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "render/effect_kernels.h"
+#include "render/instruction_set.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -44,8 +45,10 @@ void LevelFadeBytesPortable(uint8_t* dst, const uint8_t* src, size_t n, int32_t 
     LevelFadeTail(dst + i, src + i, n - i, c);
 }
 
-void LevelFadeBytes(uint8_t* dst, const uint8_t* src, size_t n, int32_t p) {
 #if defined(__SSE2__)
+namespace {
+
+void LevelFadeBytesSse2(uint8_t* dst, const uint8_t* src, size_t n, int32_t p) {
     const LevelCoefficients c = Coefficients(p);
     const __m128i zero = _mm_setzero_si128();
     const __m128i a = _mm_set1_epi16(static_cast<int16_t>(c.a));
@@ -57,6 +60,17 @@ void LevelFadeBytes(uint8_t* dst, const uint8_t* src, size_t n, int32_t p) {
         _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(_mm_srli_epi16(sum, 8), zero));
     }
     LevelFadeTail(dst + i, src + i, n - i, c);
+}
+
+}  // namespace
+#endif
+
+void LevelFadeBytes(uint8_t* dst, const uint8_t* src, size_t n, int32_t p) {
+#if defined(__SSE2__)
+    using Kernel = void (*)(uint8_t*, const uint8_t*, size_t, int32_t);
+    static const Kernel chosen =
+        InstructionSetAllowed(InstructionSet::Sse2) ? LevelFadeBytesSse2 : LevelFadeBytesPortable;
+    chosen(dst, src, n, p);
 #else
     LevelFadeBytesPortable(dst, src, n, p);
 #endif

@@ -77,9 +77,10 @@ int32_t MaskWipeDraw(Film* film) {
         const int32_t a = child->effectLevel;
         WipeWeights weights;
         BuildWipeWeights(weights, int64_t{a} - child->effectParam1 + 256, a);
+        static const MaskWipeRowKernel wipeRow = MaskWipeRowFor(ChosenInstructionSet());
         for (int32_t y = 0; y < height; ++y) {
             const uint8_t* map = state->map.get() + static_cast<size_t>(y) * old.width;
-            MaskWipeRow(dst.Row(y), old.Row(y), neu.Row(y), map, width, weights);
+            wipeRow(dst.Row(y), old.Row(y), neu.Row(y), map, width, weights);
         }
     }
     FinishEffectDraw(film);

@@ -1,6 +1,6 @@
 // The mask wipe, per row. What happens to a pixel depends only on its map
 // value, so each frame first settles the 256 cases (the only divisions), and
-// the row loop is a lookup, a skip scan and a blend.
+// the reference row loop is a lookup, a skip scan and a blend.
 #include <cstring>
 
 #include "render/effect_kernels.h"
@@ -23,6 +23,15 @@ void BuildWipeWeights(WipeWeights& weights, int64_t t, int32_t a) {
         }
         weights.weight[m] = w;
     }
+    for (int32_t m = 0; m < 256; ++m) {
+        weights.lanes[m] = static_cast<uint16_t>(weights.weight[m]) * 0x0001000100010001ull;
+    }
+    int32_t lastTurning = 255;
+    while (lastTurning > 0 && weights.weight[lastTurning] == kWipeSkip) --lastTurning;
+    int32_t lastNew = 0;
+    while (lastNew < 255 && weights.weight[lastNew + 1] == 256) ++lastNew;
+    weights.skipFrom = static_cast<uint8_t>(lastTurning);
+    weights.newBelow = static_cast<uint8_t>(lastNew);
 }
 
 void MaskWipeRow(uint8_t* dst, const uint8_t* old, const uint8_t* neu, const uint8_t* map, int32_t width,
@@ -45,6 +54,22 @@ void MaskWipeRow(uint8_t* dst, const uint8_t* old, const uint8_t* neu, const uin
         }
         x = next;
     }
+}
+
+MaskWipeRowKernel MaskWipeRowFor(InstructionSet set) {
+#if defined(__x86_64__) || defined(__i386__)
+    switch (set) {
+        case InstructionSet::Avx2:
+            return MaskWipeRowAvx2;
+        case InstructionSet::Sse2:
+            return MaskWipeRowSse2;
+        case InstructionSet::Scalar:
+            break;
+    }
+#else
+    (void)set;
+#endif
+    return MaskWipeRow;
 }
 
 }  // namespace qor

@@ -37,8 +37,8 @@ int32_t SkipRun(const uint8_t* alpha, int32_t remaining) {
 
 void ColourAdjustRow(uint8_t* dst, const uint8_t* src, int32_t count, int32_t brightness,
                      int32_t saturation) {
-    if (brightness == 256 && saturation == 256) {
-        if (count > 0) std::memmove(dst, src, static_cast<size_t>(count) * 3);
+    if (brightness == 256 && saturation == 256 && !ColourRowsOverlap(dst, src, count)) {
+        if (count > 0) std::memcpy(dst, src, static_cast<size_t>(count) * 3);
         return;
     }
     for (int32_t i = 0; i < count; ++i, dst += 3, src += 3) {

@@ -7,6 +7,7 @@
 // product, and a byte d moves toward s as d + ((s - d) * k >> 8), arithmetic
 // shifts throughout, low 8 bits stored. Nothing is clamped, so an opacity
 // above 256 extrapolates. k = 0 leaves the pixel alone.
+#include <cstddef>
 #include <cstdint>
 
 namespace qor {
@@ -36,6 +37,33 @@ using RowAdjuster = void (*)(uint8_t* dst, const uint8_t* src, int32_t count, in
 struct Bgr {
     uint8_t b, g, r;
 };
+
+// Whether the n bytes at a and the m bytes at b share any byte. The rows may
+// lie in unrelated planes, so the addresses are compared as numbers.
+inline bool BytesOverlap(const void* a, size_t n, const void* b, size_t m) {
+    const auto x = reinterpret_cast<uintptr_t>(a);
+    const auto y = reinterpret_cast<uintptr_t>(b);
+    return x < y + m && y < x + n;
+}
+
+// Whether rows read bytes that they write: a child that shows its own
+// parent's picture has its source and destination in one plane. Vector
+// blocks read a whole block before writing it, so such rows go to the
+// reference routines, which read each pixel after writing the ones before it.
+inline bool ColourRowsOverlap(const uint8_t* dst, const uint8_t* src, int32_t count) {
+    const size_t bytes = 3 * static_cast<size_t>(count > 0 ? count : 0);
+    return BytesOverlap(dst, bytes, src, bytes);
+}
+// writesAlpha: the destination alpha row is written too (the accumulating
+// blender).
+inline bool RowReadsItsOutput(const RowSpan& row, int32_t count, bool writesAlpha) {
+    const size_t colour = 3 * static_cast<size_t>(count > 0 ? count : 0);
+    const size_t alpha = static_cast<size_t>(count > 0 ? count : 0);
+    if (ColourRowsOverlap(row.dst, row.src, count) || BytesOverlap(row.dst, colour, row.srcAlpha, alpha))
+        return true;
+    return writesAlpha && (BytesOverlap(row.dstAlpha, alpha, row.src, colour) ||
+                           BytesOverlap(row.dstAlpha, alpha, row.srcAlpha, alpha));
+}
 
 // Pixels to pass over from a pixel whose weight is 0: that pixel, then the
 // following ones while their alpha byte is 0, never the row's last pixel.
@@ -69,7 +97,8 @@ inline Bgr ColourAdjust(const uint8_t* pixel, int32_t brightness, int32_t satura
 }
 
 // dst = ColourAdjust of every src pixel (a colour-adjusting layer copied into
-// its parent).
+// its parent), left to right: where the rows overlap, a pixel reads what the
+// pixels before it wrote.
 void ColourAdjustRow(uint8_t* dst, const uint8_t* src, int32_t count, int32_t brightness, int32_t saturation);
 
 // The reference blenders; the formulas in their plainest form.

@@ -137,12 +137,14 @@ struct AccumulateBlock {
 // ---- The blenders ---------------------------------------------------------
 //
 // Rows of 32 pixels or more take 256-bit blocks, rows of 16 to 31 128-bit
-// ones; shorter rows, and weights that do not fit a byte, go to the SSE2 set.
+// ones; shorter rows, weights that do not fit a byte and rows that read their
+// own output go to the SSE2 set.
 
 constexpr int32_t kShortest = kPixels<V128>;
 
 QOR_AVX2 void PlainRowBlendAvx2(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity) || count < kShortest) return Sse2().plain(row, count);
+    if (!ByteWeights(row.opacity) || count < kShortest || RowReadsItsOutput(row, count, false))
+        return Sse2().plain(row, count);
     if (count >= kPixels<V256>)
         BlocksOverRow(row.dst, nullptr, row.src, row.srcAlpha, count,
                       PlainBlock<V256>{Weighting<V256>(row.opacity)});
@@ -152,7 +154,8 @@ QOR_AVX2 void PlainRowBlendAvx2(const RowSpan& row, int32_t count) {
 }
 
 QOR_AVX2 void AccumulateRowBlendAvx2(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity) || count < kShortest) return Sse2().accumulate(row, count);
+    if (!ByteWeights(row.opacity) || count < kShortest || RowReadsItsOutput(row, count, true))
+        return Sse2().accumulate(row, count);
     if (count >= kPixels<V256>)
         BlocksOverRow(row.dst, row.dstAlpha, row.src, row.srcAlpha, count,
                       AccumulateBlock<V256>{Weighting<V256>(row.opacity)});
@@ -209,7 +212,8 @@ inline int ScaleIndex(int32_t brightness, int32_t saturation) {
 }
 
 void AdjustRowBlendAvx2(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity) || !VectorAdjust(row.brightness, row.saturation) || count < kShortest)
+    if (!ByteWeights(row.opacity) || !VectorAdjust(row.brightness, row.saturation) || count < kShortest ||
+        RowReadsItsOutput(row, count, false))
         return Sse2().adjust(row, count);
     kAdjustBlends[ScaleIndex(row.brightness, row.saturation)](row, count);
 }
@@ -217,7 +221,7 @@ void AdjustRowBlendAvx2(const RowSpan& row, int32_t count) {
 void ColourAdjustRowAvx2(uint8_t* dst, const uint8_t* src, int32_t count, int32_t brightness,
                          int32_t saturation) {
     if ((brightness == 256 && saturation == 256) || !VectorAdjust(brightness, saturation) ||
-        count < kShortest)
+        count < kShortest || ColourRowsOverlap(dst, src, count))
         return Sse2().adjustCopy(dst, src, count, brightness, saturation);
     kAdjustCopies[ScaleIndex(brightness, saturation)](dst, src, count, brightness, saturation);
 }

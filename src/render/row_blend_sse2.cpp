@@ -77,15 +77,17 @@ struct AccumulateBlock {
     }
 };
 
-// Rows shorter than a block, and weights beyond the lanes, take the
-// reference path.
+// Rows shorter than a block, weights beyond the lanes and rows that read
+// their own output take the reference path.
 void PlainRowBlendSse2(const RowSpan& row, int32_t count) {
-    if (!VectorOpacity(row.opacity) || count < kLanes) return PlainRowBlend(row, count);
+    if (!VectorOpacity(row.opacity) || count < kLanes || RowReadsItsOutput(row, count, false))
+        return PlainRowBlend(row, count);
     BlocksOverRow(row.dst, nullptr, row.src, row.srcAlpha, count, PlainBlock{Splat(row.opacity)});
 }
 
 void AdjustRowBlendSse2(const RowSpan& row, int32_t count) {
-    if (!VectorOpacity(row.opacity) || !VectorAdjust(row.brightness, row.saturation) || count < kLanes)
+    if (!VectorOpacity(row.opacity) || !VectorAdjust(row.brightness, row.saturation) || count < kLanes ||
+        RowReadsItsOutput(row, count, false))
         return AdjustRowBlend(row, count);
     BlocksOverRow(row.dst, nullptr, row.src, row.srcAlpha, count,
                   AdjustBlock{Splat(row.opacity), row.brightness, row.saturation});
@@ -93,13 +95,15 @@ void AdjustRowBlendSse2(const RowSpan& row, int32_t count) {
 
 void ColourAdjustRowSse2(uint8_t* dst, const uint8_t* src, int32_t count, int32_t brightness,
                          int32_t saturation) {
-    if ((brightness == 256 && saturation == 256) || !VectorAdjust(brightness, saturation) || count < kLanes)
+    if ((brightness == 256 && saturation == 256) || !VectorAdjust(brightness, saturation) || count < kLanes ||
+        ColourRowsOverlap(dst, src, count))
         return ColourAdjustRow(dst, src, count, brightness, saturation);
     BlocksOverRow(dst, nullptr, src, nullptr, count, AdjustCopyBlock{brightness, saturation});
 }
 
 void AccumulateRowBlendSse2(const RowSpan& row, int32_t count) {
-    if (!VectorOpacity(row.opacity) || count < kLanes) return AccumulateRowBlend(row, count);
+    if (!VectorOpacity(row.opacity) || count < kLanes || RowReadsItsOutput(row, count, true))
+        return AccumulateRowBlend(row, count);
     BlocksOverRow(row.dst, row.dstAlpha, row.src, row.srcAlpha, count, AccumulateBlock{Splat(row.opacity)});
 }
 

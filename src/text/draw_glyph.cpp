@@ -11,11 +11,14 @@
 namespace qor {
 namespace {
 
-// The drawn area d (Film coordinates) joins the extent and the parent's dirty region.
+// The drawn area d (image coordinates) is shown through the origin: there it
+// joins the extent and the parent's dirty region.
 void RecordDrawn(Film& film, const Rect& d) {
     if (film.parent == nullptr) return;
-    RectUnion(film.text.extent, d);
-    Rect shifted = d;
+    Rect shown = d;
+    ShiftRect(shown, wrap::Sub(0, film.image.originX), wrap::Sub(0, film.image.originY));
+    RectUnion(film.text.extent, shown);
+    Rect shifted = shown;
     ShiftRect(shifted, film.rect.left, film.rect.top);
     RegionAdd(film.parent->dirtyRegion, shifted, film.parent->rect);
     MarkDirty(&film);
@@ -29,7 +32,8 @@ void DrawGlyph(Film& film, int32_t code) {
     // height would make costly.
     if (text.font == platform::kNoHandle) return;
     PixelBuffer cell{};
-    Allocate(cell, text.fontHeight, text.fontHeight, 1);
+    const int32_t side = RasterisedHeight(text.fontHeight);
+    Allocate(cell, side, side, 1);
 
     platform::Handle dc = platform::CreateCompatibleDC();
     platform::Handle previous = platform::SelectObject(dc, text.font);

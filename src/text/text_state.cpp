@@ -1,5 +1,6 @@
 #include "text/text_state.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -34,11 +35,17 @@ void DestroyTextState(TextState& text) {
     text = TextState{};  // a second destroy finds nothing to free
 }
 
+int32_t RasterisedHeight(int32_t fontHeight) {
+    const int64_t magnitude = std::abs(int64_t{fontHeight});
+    if (magnitude > platform::kMaxFontHeight) return fontHeight;
+    return std::clamp(fontHeight, -kMaxGlyphCell, kMaxGlyphCell);
+}
+
 void RebuildFont(TextState& text) {
     if (text.font != platform::kNoHandle) platform::DeleteObject(text.font);
     // Cell height, normal weight, Shift-JIS, outline precision, roman family.
-    text.font = platform::CreateFontA(text.fontHeight, 0, 0, 0, 400, 0, 0, 0, platform::SHIFTJIS_CHARSET, 4,
-                                      0, 0, 0x10, text.faceName);
+    text.font = platform::CreateFontA(RasterisedHeight(text.fontHeight), 0, 0, 0, 400, 0, 0, 0,
+                                      platform::SHIFTJIS_CHARSET, 4, 0, 0, 0x10, text.faceName);
     ClearGlyphCache(text);
 }
 

@@ -62,6 +62,17 @@ enum TextAttribute : int32_t {
 
 inline bool TextAtEnd(const TextState& text) { return text.readPos >= text.length; }
 
+// Glyphs are rasterised in a cell of at most this many pixels: a greater
+// fontHeight (the markup's 'F' reaches 4095) draws each character as at this
+// one, so that one character never costs more than rasterising and copying a
+// glyph of this size. The height itself is kept as set and still reads back.
+constexpr int32_t kMaxGlyphCell = 1024;
+
+// The height the font is made with and the side of the square a glyph is
+// rasterised in: fontHeight, its magnitude capped at kMaxGlyphCell. Heights
+// beyond any font stay as they are, so that they still get none.
+int32_t RasterisedHeight(int32_t fontHeight);
+
 void InitTextState(TextState& text);
 void DestroyTextState(TextState& text);
 void RebuildFont(TextState& text);

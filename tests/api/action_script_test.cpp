@@ -2,6 +2,7 @@
 // the words a script cannot run.
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "action_host.h"
 
@@ -176,7 +177,7 @@ TEST_F(ActionScriptTest, AnimatingAPropertyThatCannotBeReadStops) {
     const std::initializer_list<int32_t> scripts[] = {
         {ACTOP_ANIM_TO, 0x10000099, 5, 100, ACTOP_END},
         {ACTOP_ANIM_PAIR_TO, 0x10000099, 5, 5, 100, ACTOP_END},
-        {ACTOP_ANIM_BY, FILMPROP_EFFECT_LEVEL, 5, 100, ACTOP_END},  // write-only
+        {ACTOP_ANIM_TO, FILMPROP_EFFECT_LEVEL, 5, 100, ACTOP_END},  // write-only
     };
     for (const auto& words : scripts) {
         SCOPED_TRACE(words.begin()[0]);
@@ -190,6 +191,70 @@ TEST_F(ActionScriptTest, AnimatingAPropertyThatCannotBeReadStops) {
         Progress(1000);
         EXPECT_EQ(Prop(a, ACTPROP_STATE), ACTSTATE_STOPPED);
         EXPECT_TRUE(Events().empty());
+        ASSERT_EQ(RemoveAction(a), 0);
+    }
+}
+
+// A change by a value needs no read to begin: where the read fails, its steps
+// write nothing but still take their time, and the script goes on.
+TEST_F(ActionScriptTest, ChangingAPropertyThatCannotBeReadTakesItsTime) {
+    const int32_t unknown = 0x10000099, writeOnly = FILMPROP_EFFECT_LEVEL;
+    const std::initializer_list<int32_t> changes[] = {
+        {ACTOP_ANIM_BY, unknown, 5, 100},
+        {ACTOP_ANIM_BY, writeOnly, 5, 100},
+        {ACTOP_ANIM_PAIR_BY, unknown, 5, 5, 100},
+        {ACTOP_ANIM_PAIR_BY, writeOnly, 5, 5, 100},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(std::to_string(change.begin()[0]) + " of " + std::to_string(change.begin()[1]));
+        SetInt(film, FILMPROP_X, 0);
+        std::vector<int32_t> words(change);
+        words.insert(words.end(), {ACTOP_ANIM_BY, FILMPROP_X, 10, 100, ACTOP_END});
+        const int32_t a = AddAction();
+        for (int32_t w : words) ASSERT_EQ(CallActMethod(a, ACTMETHOD_APPEND_WORD, &w), 0);
+        SetProp(a, ACTPROP_TARGET, film);
+        Call(a, ACTMETHOD_PLAY);
+        Progress(50);
+        EXPECT_EQ(Prop(a, ACTPROP_STATE), ACTSTATE_PLAYING);
+        EXPECT_EQ(GetInt(film, FILMPROP_X), 0);
+        Progress(100);  // 50 ms left for the move after it
+        EXPECT_EQ(GetInt(film, FILMPROP_X), 5);
+        Progress(51);
+        EXPECT_EQ(GetInt(film, FILMPROP_X), 10);
+        EXPECT_EQ(Events(), (Events_{{QOREVENT_SCRIPT_END, a, 0}}));
+        ASSERT_EQ(RemoveAction(a), 0);
+    }
+}
+
+// A new script starts with its own first word: clearing the old one drops a
+// step it left pending, a failed read or a move stopped halfway.
+TEST_F(ActionScriptTest, ClearingTheScriptDropsThePendingStep) {
+    const struct {
+        const char* what;
+        std::initializer_list<int32_t> words;
+        bool stop;  // stopped by the host halfway; otherwise the script stops itself
+    } cases[] = {
+        {"failed read", {ACTOP_ANIM_TO, 0x10000099, 5, 100, ACTOP_END}, false},
+        {"move halfway", {ACTOP_ANIM_BY, FILMPROP_X, 100, 100, ACTOP_END}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetPair(film, FILMPROP_POSITION, 0, 0);
+        const int32_t a = NewAction(c.words, film);
+        Call(a, ACTMETHOD_PLAY);
+        Progress(50);
+        if (c.stop) Call(a, ACTMETHOD_STOP);
+        ASSERT_EQ(Prop(a, ACTPROP_STATE), ACTSTATE_STOPPED);
+        const int32_t x = GetInt(film, FILMPROP_X);
+
+        Call(a, ACTMETHOD_CLEAR_SCRIPT);
+        for (int32_t w : {ACTOP_ANIM_BY, FILMPROP_Y, 10, 100, ACTOP_END})
+            ASSERT_EQ(CallActMethod(a, ACTMETHOD_APPEND_WORD, &w), 0);
+        Call(a, ACTMETHOD_PLAY);
+        Progress(101);
+        EXPECT_EQ(GetInt(film, FILMPROP_X), x);
+        EXPECT_EQ(GetInt(film, FILMPROP_Y), 10);
+        EXPECT_EQ(Events(), (Events_{{QOREVENT_SCRIPT_END, a, 0}}));
         ASSERT_EQ(RemoveAction(a), 0);
     }
 }
@@ -253,6 +318,23 @@ TEST_F(ActionScriptTest, CyclesWithoutTimeLeaveTheEngineResponsive) {
     SetInt(film, FILMPROP_X, 42);
     EXPECT_EQ(GetInt(film, FILMPROP_X), 42);
     EXPECT_TRUE(Events().empty());
+}
+
+// Instructions without time beyond what one progress runs: the rest wait for
+// the next progress, and so does the time they did not get to, so the wait
+// after them ends when it would have.
+TEST_F(ActionScriptTest, TimeLeftWhenTheStepsRunOutIsKept) {
+    const int32_t a = AddAction();
+    const int32_t nop = ACTOP_NOP;
+    for (int i = 0; i < 5000; ++i) ASSERT_EQ(CallActMethod(a, ACTMETHOD_APPEND_WORD, &nop), 0);
+    for (int32_t w : {ACTOP_WAIT, 100, ACTOP_END}) ASSERT_EQ(CallActMethod(a, ACTMETHOD_APPEND_WORD, &w), 0);
+    SetProp(a, ACTPROP_TARGET, film);
+    Call(a, ACTMETHOD_PLAY);
+    Progress(33);
+    Progress(33);
+    EXPECT_TRUE(Events().empty());
+    Progress(35);  // 101 ms for the wait, and 1 ms for the END after it
+    EXPECT_EQ(Events(), (Events_{{QOREVENT_SCRIPT_END, a, 0}}));
 }
 
 TEST_F(ActionScriptTest, CellStepsAndMethodCallsActOnTheTarget) {

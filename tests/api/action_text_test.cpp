@@ -55,6 +55,18 @@ TEST_F(ActionTextTest, StopsAtTheWaitMarkAndFinishesAfterResume) {
     EXPECT_EQ(Events(), (std::vector<Event>{{QOREVENT_TEXT_DONE, text, a}, {QOREVENT_SCRIPT_END, a, 0}}));
 }
 
+// Without a per-character wait the whole text shows in one frame, however long.
+TEST_F(ActionTextTest, WithoutAWaitALongTextShowsInOneFrame) {
+    std::string text5000;
+    for (int i = 0; i < 5000; ++i) text5000 += "\x82\xa0";
+    ASSERT_EQ(SetFilmProp(text, FILMPROP_TEXT, text5000.c_str()), 0);
+    const int32_t a = NewAction({ACTOP_TYPE_TEXT, ACTOP_END}, text);
+    Call(a, ACTMETHOD_PLAY);
+    Progress(1);
+    EXPECT_EQ(Shown(), 5000);
+    EXPECT_EQ(Events(), (std::vector<Event>{{QOREVENT_TEXT_DONE, text, a}, {QOREVENT_SCRIPT_END, a, 0}}));
+}
+
 TEST_F(ActionTextTest, TimeScaleAndFinishShortenThePauses) {
     ASSERT_EQ(SetFilmProp(text, FILMPROP_TEXT, kGreeting.c_str()), 0);
     const int32_t a = NewAction({ACTOP_TYPE_TEXT, ACTOP_END}, text);

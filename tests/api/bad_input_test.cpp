@@ -198,6 +198,13 @@ const std::vector<Row>& Rows() {
          "refused; the Film is a root and keeps its children",
          [] { return SetInt(kAlpha, FILMPROP_PARENT, kChild); },
          [] { return Parent(kAlpha) == -1 && Parent(kChild) == kAlpha; }},
+        {"SetFilmProp", "FILMPROP_PARENT or FILMPROP_INSERT_* of a display", 0, QORERR_PARAM,
+         "refused; the display stays a root and goes on being presented",
+         [] {
+             SetInt(kDisplay, FILMPROP_INSERT_AFTER, kAlpha);
+             return SetInt(kDisplay, FILMPROP_PARENT, kAlpha);
+         },
+         [] { return Parent(kDisplay) == -1 && Parent(kAlpha) == kDisplay; }},
         {"SetFilmProp", "FILMPROP_INSERT_AFTER a root", 0, kUnchanged, "the Film is left a root",
          [] { return SetInt(kAlpha, FILMPROP_INSERT_AFTER, kImage); }, [] { return Parent(kAlpha) == -1; }},
         {"SetFilmProp", "FILMPROP_SOURCE_IMAGE naming a free slot", 0, QORERR_FILM_INVALID, "the links stay",
@@ -222,6 +229,16 @@ const std::vector<Row>& Rows() {
              return SetFilmProp(kText, FILMPROP_TEXT, "\x82\xa0\x82\xa2");
          },
          [] { return GetInt(kText, FILMPROP_TEXT_TOTAL) == 2; }},
+        {"SetFilmProp", "FILMPROP_TEXT_HEIGHT above the largest rasterised cell (4095)", 0, kUnchanged,
+         "reads back 4095; each character is drawn as at 1024",
+         [] {
+             SetInt(kText, FILMPROP_TEXT_HEIGHT, 4095);
+             SetFilmProp(kText, FILMPROP_TEXT, "\x93\xfa");
+             return SetInt(kText, FILMPROP_TEXT_COUNT, 1);
+         },
+         [] {
+             return GetInt(kText, FILMPROP_TEXT_HEIGHT) == 4095 && GetInt(kText, FILMPROP_TEXT_COUNT) == 1;
+         }},
         {"SetFilmProp", "FILMPROP_TEXT_COUNT beyond the text", 0, kUnchanged,
          "all units shown, reads the total",
          [] {
@@ -370,6 +387,12 @@ const std::vector<Row>& Rows() {
              return Play({ACTOP_ANIM_TO, FILMPROP_INVALIDATE_RECT, 5, 100}, 10);
          },
          [] { return State(kAction) == ACTSTATE_STOPPED; }},
+        {"script", "ACTOP_ANIM_BY of an unreadable property", 0, QORERR_PARAM,
+         "nothing is written; the step takes its time and the script goes on",
+         [] {
+             return Play({ACTOP_ANIM_BY, FILMPROP_INVALIDATE_RECT, 5, 100, ACTOP_END}, 10);
+         },
+         [] { return State(kAction) == ACTSTATE_PLAYING; }},
         {"script", "the target Film removed while playing", 0, kUnchanged, "the Action is suspended",
          [] {
              Play({ACTOP_WAIT, 1000, ACTOP_END}, 0);
@@ -448,26 +471,8 @@ const std::vector<Row>& StoppedRows() {
 }
 
 std::string ErrorText(int32_t code) {
-    switch (code) {
-        case kUnchanged:
-            return "unchanged";
-        case QORERR_NONE:
-            return "0 `QORERR_NONE`";
-        case QORERR_FILM_INVALID:
-            return "-1 `QORERR_FILM_INVALID`";
-        case QORERR_FILM_RANGE:
-            return "-2 `QORERR_FILM_RANGE`";
-        case QORERR_ACTION_RANGE:
-            return "-11 `QORERR_ACTION_RANGE`";
-        case QORERR_SCRIPT:
-            return "-12 `QORERR_SCRIPT`";
-        case QORERR_ACTION_INVALID:
-            return "-13 `QORERR_ACTION_INVALID`";
-        case QORERR_PARAM:
-            return "-21 `QORERR_PARAM`";
-        default:
-            return std::to_string(code);
-    }
+    if (code == kUnchanged) return "unchanged";
+    return std::to_string(code) + " `" + QorErrorName(code) + "`";
 }
 
 std::string Document() {

@@ -2,7 +2,8 @@
 // against pixels worked out here from the blending formulas: an opaque
 // background, alpha sprites at several opacities (one above 256), a plain
 // image below full opacity, a colour-adjusting layer with a sprite inside it,
-// and a transparent group holding sprites and an opaque image.
+// and a transparent group holding sprites and an opaque image; and children
+// that show their own parent's picture.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -243,6 +244,49 @@ TEST_F(ComposeSceneTest, FramesMatchTheFormulas) {
         }
     }
     EXPECT_EQ(mismatches, 0);
+}
+
+// A child whose source is its own parent reads and writes the same rows. The
+// result is that of going left to right, each pixel read after the ones
+// before it were written, on every processor (QOR_CPU chooses which).
+TEST_F(ComposeSceneTest, AChildShowingItsParentReadsWhatItWroteBeforeIt) {
+    const qortest::Display display = qortest::MakeDisplay(kWidth, kHeight);
+    ASSERT_GE(display.film, 0);
+    Picture screen(kWidth, kHeight);
+    Picture background(kWidth, kHeight);
+    AddPicture(FILMTYPE_WORD_IMAGE, display.film, 0, 0, background, 1);
+    Put(screen, background, 0, 0, 256, Mode::kPlain);
+
+    struct Case {
+        int32_t x, y;     // the parent in the display
+        int32_t dx, dy;   // the child in the parent, as large as the parent
+        int32_t opacity;  // of the child
+    };
+    const Case cases[] = {{0, 0, 1, 0, 256}, {0, 12, 3, 1, 128}, {0, 22, 9, 0, 200}};
+    for (const Case& c : cases) {
+        Picture parent(kWidth - 4, 10);
+        const int32_t parentFilm = AddPicture(FILMTYPE_WORD_ALPHA_IMAGE, display.film, c.x, c.y, parent, 3);
+        Picture unused(parent.width, parent.height);
+        const int32_t child = AddPicture(FILMTYPE_WORD_ALPHA_IMAGE, parentFilm, c.dx, c.dy, unused, 4);
+        ASSERT_EQ(qortest::SetInt(child, FILMPROP_SOURCE_IMAGE, parentFilm), 0);
+        ASSERT_EQ(qortest::SetInt(child, FILMPROP_OPACITY, c.opacity), 0);
+        Put(parent, parent, c.dx, c.dy, c.opacity, Mode::kPlain);
+        Put(screen, parent, c.x, c.y, 256, Mode::kPlain);
+    }
+
+    int32_t on = 1;
+    ASSERT_EQ(SetQORProp(QORPROP_AUTO_REDRAW, &on), 0);
+    RunFrames(2);
+
+    QorPixels out{};
+    ASSERT_EQ(QorGetDcPixels(display.dc, &out), 0);
+    for (int32_t y = 0; y < kHeight; ++y) {
+        for (int32_t x = 0; x < kWidth; ++x) {
+            const uint8_t* p = out.bits + y * out.stride + x * 3;
+            const Px got{p[0], p[1], p[2]}, want = screen.at(x, y);
+            ASSERT_EQ(got, want) << "pixel " << x << "," << y;
+        }
+    }
 }
 
 }  // namespace

@@ -37,7 +37,9 @@ TEST(EngineStopped, ExportsThatNeedTheEngineRefuseAndLeaveLastError) {
 
 TEST(EngineStopped, ReservedExportsDoNothingRunningOrNot) {
     for (bool running : {false, true}) {
-        if (running) ASSERT_EQ(InitializeQOR(), 0);
+        if (running) {
+            ASSERT_EQ(InitializeQOR(), 0);
+        }
         EXPECT_EQ(AddActionScript(0), -1);
         EXPECT_EQ(ClearActionTable(5), -1);
         EXPECT_EQ(EndCommonActionTable(), -1);

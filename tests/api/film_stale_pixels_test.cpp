@@ -1,8 +1,13 @@
-// What leaves a Film must leave the screen too: a removed sprite and a text
-// page cleared by the markup are recomposed away in the parent.
+// What leaves a Film must leave the screen too: a removed sprite, a text page
+// cleared by the markup, a picture scrolled, trimmed, moved to another group,
+// reallocated or unlinked is recomposed away in the parent.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine_fixture.h"
+#include "qor/host.h"
 #include "qor/qor.h"
 
 namespace {
@@ -14,9 +19,10 @@ using qortest::SetInt;
 using qortest::SetPair;
 
 constexpr Bgr kGreen{0, 255, 0};
+constexpr Bgr kRedPixel{0, 0, 255};
 
 class StalePixelsTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         const int32_t on = 1;
@@ -25,15 +31,28 @@ protected:
         AddImage(0, 0, 32, 16, 0x0000FF00);
     }
 
-    int32_t AddImage(int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour) {
-        const int32_t film = AddFilm(FILMTYPE_WORD_IMAGE);
-        SetInt(film, FILMPROP_PARENT, display.film);
+    int32_t AddImage(int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour,
+                     uint32_t type = FILMTYPE_WORD_IMAGE, int32_t parent = -1) {
+        const int32_t film = AddFilm(type);
+        SetInt(film, FILMPROP_PARENT, parent < 0 ? display.film : parent);
         SetPair(film, FILMPROP_POSITION, x, y);
         SetPair(film, FILMPROP_SIZE, w, h);
         SetPair(film, FILMPROP_IMAGE_SIZE, w, h);
         CallFilmMethod(film, FILMMETHOD_FILL_PIXELS, &colour);
+        const int32_t opaque = 255;
+        CallFilmMethod(film, FILMMETHOD_FILL_ALPHA, &opaque);
+        CallFilmMethod(film, FILMMETHOD_REFRESH, nullptr);
         return film;
     }
+
+    std::vector<Bgr> Screen() {
+        std::vector<Bgr> pixels;
+        for (int32_t y = 0; y < 16; ++y)
+            for (int32_t x = 0; x < 32; ++x) pixels.push_back(PixelAt(display.dc, x, y));
+        return pixels;
+    }
+
+    static constexpr int32_t kRed = 0x000000FF;
 
     qortest::Display display;
 };
@@ -67,5 +86,125 @@ TEST_F(StalePixelsTest, NewPageClearsTheTextOnTheDisplay) {
     for (int32_t y = 0; y < 16; ++y)
         for (int32_t x = 0; x < 16; ++x) ASSERT_EQ(PixelAt(display.dc, x, y), kGreen) << x << "," << y;
 }
+
+// Every way of moving the origin: the part of the frame the picture leaves
+// is recomposed, though the picture does not cover the whole frame.
+struct OriginChange {
+    const char* name;
+    int32_t frameWidth;  // over a 16 x 16 picture, or a 32 x 16 strip of two cells
+    void (*apply)(int32_t film);
+};
+
+class OriginChangeTest : public StalePixelsTest, public ::testing::WithParamInterface<OriginChange> {};
+
+TEST_P(OriginChangeTest, TheAreaThePictureLeavesIsRecomposed) {
+    const int32_t sprite = AddImage(0, 0, GetParam().frameWidth, 16, kRed, FILMTYPE_WORD_ALPHA_IMAGE);
+    SetPair(sprite, FILMPROP_IMAGE_SIZE, GetParam().frameWidth == 32 ? 16 : 32, 16);
+    const int32_t opaque = 255;
+    CallFilmMethod(sprite, FILMMETHOD_FILL_PIXELS, &kRed);
+    CallFilmMethod(sprite, FILMMETHOD_FILL_ALPHA, &opaque);
+    CallFilmMethod(sprite, FILMMETHOD_REFRESH, nullptr);
+    RunFrames(2);
+    ASSERT_EQ(PixelAt(display.dc, 4, 4), kRedPixel);
+    GetParam().apply(sprite);
+    RunFrames(2);
+    EXPECT_EQ(PixelAt(display.dc, 4, 4), kGreen);
+}
+
+// In a strip of two cells, a cell below -2 gives the origin -16.
+INSTANTIATE_TEST_SUITE_P(
+    StalePixels, OriginChangeTest,
+    ::testing::Values(OriginChange{"Origin", 32, [](int32_t f) { SetPair(f, FILMPROP_ORIGIN, -16, 0); }},
+                      OriginChange{"OriginX", 32, [](int32_t f) { SetInt(f, FILMPROP_ORIGIN_X, -16); }},
+                      OriginChange{"ImageMaskOrigin", 32,
+                                   [](int32_t f) { SetPair(f, FILMPROP_IMAGE_MASK_ORIGIN, -16, 0); }},
+                      OriginChange{"CellX", 16, [](int32_t f) { SetInt(f, FILMPROP_CELL_X, -3); }},
+                      OriginChange{"StepCellX", 16,
+                                   [](int32_t f) {
+                                       const int32_t step = -3;
+                                       CallFilmMethod(f, FILMMETHOD_STEP_CELL_X, &step);
+                                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StalePixelsTest, TrimKeepsAScrolledPictureInPlace) {
+    const int32_t sprite = AddImage(0, 0, 32, 16, kRed, FILMTYPE_WORD_ALPHA_IMAGE);
+    const int32_t none = 0;
+    CallFilmMethod(sprite, FILMMETHOD_FILL_ALPHA, &none);
+    ExeQueue();  // the planes exist before the host draws into them
+    intptr_t address = 0;
+    GetFilmProp(sprite, FILMPROP_ALPHA, &address);
+    PixelBuffer* alpha = reinterpret_cast<PixelBuffer*>(address);
+    for (int32_t y = 4; y < 16; ++y)
+        for (int32_t x = 8; x < 16; ++x) alpha->bits[y * alpha->stride + x] = 255;
+    SetPair(sprite, FILMPROP_ORIGIN, 4, 0);
+    RunFrames(2);
+    const std::vector<Bgr> before = Screen();
+    ASSERT_EQ(PixelAt(display.dc, 4, 4), kRedPixel);
+    for (int i = 0; i < 2; ++i) {
+        CallFilmMethod(sprite, FILMMETHOD_TRIM, nullptr);
+        CallFilmMethod(sprite, FILMMETHOD_REFRESH, nullptr);
+        RunFrames(2);
+        EXPECT_EQ(Screen(), before) << "after trim " << i + 1;
+    }
+}
+
+TEST_F(StalePixelsTest, MovedChildrenLeaveTheOldGroupAndShowInTheNew) {
+    const int32_t left = AddImage(0, 0, 16, 16, 0, FILMTYPE_WORD_TRANSPARENT_GROUP);
+    const int32_t right = AddImage(16, 0, 16, 16, 0, FILMTYPE_WORD_TRANSPARENT_GROUP);
+    AddImage(0, 0, 8, 8, kRed, FILMTYPE_WORD_ALPHA_IMAGE, left);
+    RunFrames(2);
+    ASSERT_EQ(PixelAt(display.dc, 4, 4), kRedPixel);
+    CallFilmMethod(left, FILMMETHOD_MOVE_CHILDREN_TO, &right);
+    RunFrames(2);
+    EXPECT_EQ(PixelAt(display.dc, 4, 4), kGreen);
+    EXPECT_EQ(PixelAt(display.dc, 20, 4), kRedPixel);
+}
+
+TEST_F(StalePixelsTest, AGroupWithANewPictureComposesItsChildrenAgain) {
+    const int32_t group = AddImage(0, 0, 32, 16, 0, FILMTYPE_WORD_TRANSPARENT_GROUP);
+    AddImage(0, 0, 8, 8, kRed, FILMTYPE_WORD_ALPHA_IMAGE, group);
+    RunFrames(2);
+    ASSERT_EQ(PixelAt(display.dc, 4, 4), kRedPixel);
+    SetPair(group, FILMPROP_IMAGE_SIZE, 32, 16);
+    CallFilmMethod(group, FILMMETHOD_REFRESH, nullptr);
+    RunFrames(2);
+    EXPECT_EQ(PixelAt(display.dc, 4, 4), kRedPixel);
+}
+
+TEST_F(StalePixelsTest, RemovingALinkedPictureRedrawsTheFilmsShowingIt) {
+    const int32_t shown = AddFilm(FILMTYPE_WORD_ALPHA_IMAGE);
+    SetPair(shown, FILMPROP_SIZE, 8, 8);
+    SetPair(shown, FILMPROP_IMAGE_SIZE, 8, 8);
+    const int32_t blue = 0x00FF0000, opaque = 255;
+    CallFilmMethod(shown, FILMMETHOD_FILL_PIXELS, &blue);
+    CallFilmMethod(shown, FILMMETHOD_FILL_ALPHA, &opaque);
+    const int32_t linking = AddImage(0, 0, 8, 8, kRed, FILMTYPE_WORD_ALPHA_IMAGE);
+    SetInt(linking, FILMPROP_SOURCE_IMAGE, shown);
+    CallFilmMethod(linking, FILMMETHOD_REFRESH, nullptr);
+    RunFrames(2);
+    ASSERT_EQ(PixelAt(display.dc, 4, 4), (Bgr{255, 0, 0}));
+    RemoveFilm(shown);
+    RunFrames(2);
+    EXPECT_EQ(PixelAt(display.dc, 4, 4), kRedPixel);
+}
+
+// A display below another Film would be neither presented nor drawn there.
+class DisplayPlacementTest : public StalePixelsTest, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(DisplayPlacementTest, ADisplayIsNotPlacedBelowAnotherFilm) {
+    const int32_t child = AddImage(0, 0, 8, 8, kRed);
+    const qortest::Display second = qortest::MakeDisplay(8, 8);
+    SetInt(second.film, GetParam(), GetParam() == FILMPROP_PARENT ? display.film : child);
+    ExeQueue();
+    EXPECT_EQ(QorLastError(), QORERR_PARAM);
+    EXPECT_EQ(qortest::GetInt(second.film, FILMPROP_PARENT), -1);
+    AddImage(0, 0, 8, 8, kRed, FILMTYPE_WORD_IMAGE, second.film);
+    RunFrames(2);
+    EXPECT_EQ(PixelAt(second.dc, 4, 4), kRedPixel);
+    QorDeleteDc(second.dc);
+}
+
+INSTANTIATE_TEST_SUITE_P(StalePixels, DisplayPlacementTest,
+                         ::testing::Values(FILMPROP_PARENT, FILMPROP_INSERT_BEFORE, FILMPROP_INSERT_AFTER));
 
 }  // namespace

@@ -1,6 +1,5 @@
-// An effect install takes the RedrawFuncs table as it is when queued: the
-// engine's one table is rewritten by every GetRedrawFuncs, on any host
-// thread, while the worker may be about to apply the install.
+// An effect install takes the RedrawFuncs table as it is when queued: a host's
+// own table may be rewritten while the worker is about to apply the install.
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"

@@ -15,7 +15,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <ostream>
 #include <random>
 #include <thread>
@@ -75,7 +74,7 @@ struct Caller {
         for (int32_t w : words) CallActMethod(action, ACTMETHOD_APPEND_WORD, &w);
     }
 
-    void Call(intptr_t dc, std::mutex& effectTable, bool switching) {
+    void Call(intptr_t dc, bool switching) {
         int32_t value = Small(), pair[2] = {Small(), Small()}, out[4] = {};
         const int32_t film = FilmId();
         switch (Below(20)) {
@@ -139,8 +138,7 @@ struct Caller {
             case 15:
                 ExeQueue();
                 break;
-            case 16: {  // the one effect table is the host's to share: ask and install together
-                std::lock_guard hold(effectTable);
+            case 16: {
                 intptr_t funcs = Below(3) ? reinterpret_cast<intptr_t>(GetRedrawFuncs(Pick(kEffects))) : 0;
                 SetFilmProp(film, FILMPROP_REDRAW_FUNCS, &funcs);
                 break;
@@ -225,14 +223,15 @@ TEST_P(Stress, HostThreadsAndTheWorkerShareTheEngine) {
     SetFilmProp(display, FILMPROP_SIZE, size);
     SetFilmProp(display, FILMPROP_IMAGE_SIZE, size);
 
-    std::mutex effectTable;
     std::atomic<bool> stop{false};
+    std::atomic<int32_t> stopped{0};
     std::vector<Caller> callers(threads);
     std::vector<std::thread> running;
     for (int32_t i = 0; i < threads; ++i) {
         callers[i].random.seed(static_cast<uint32_t>(1 + i + 100 * run.autoRedraw));
         running.emplace_back([&, i] {
-            while (!stop.load()) callers[i].Call(dc, effectTable, run.switching);
+            while (!stop.load()) callers[i].Call(dc, run.switching);
+            stopped.fetch_add(1);
         });
     }
     // A drain of messages keeps the window's queue bounded.
@@ -245,6 +244,12 @@ TEST_P(Stress, HostThreadsAndTheWorkerShareTheEngine) {
         if (!run.manual) QorWaitMessage(window, &message, 10);
     }
     stop.store(true);
+    // A caller in WaitBlt waits for a frame: on the manual clock only this
+    // thread can bring it.
+    while (stopped.load() < threads) {
+        if (run.manual) QorAdvanceClock(16);
+        std::this_thread::yield();
+    }
     for (std::thread& t : running) t.join();
 
     ExeQueue();

@@ -2,8 +2,10 @@
 // the planes, composing it on a display, and the markup's notifications.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine_fixture.h"
 #include "qor/host.h"
@@ -165,6 +167,34 @@ TEST_F(TextFilmTest, MarkupNotificationsReachTheHost) {
 
 // The default style reaches a Film only through the reset code, which also
 // empties the text.
+// Glyphs are rasterised in a cell of at most 1024 pixels, so that a huge
+// height costs no more per character than that: above it, a character is
+// drawn as at 1024.
+TEST_F(TextFilmTest, HugeCellsDrawAsTheLargestRasterisedCell) {
+    constexpr int32_t kSide = 1100;
+    std::vector<uint8_t> largest;
+    for (const char* height : {"F400", "F401", "F7D0", "FFFF"}) {
+        SCOPED_TRACE(height);
+        const int32_t film = AddFilm(FILMTYPE_WORD_TEXT);
+        SetPair(film, FILMPROP_SIZE, kSide, kSide);
+        SetPair(film, FILMPROP_IMAGE_SIZE, kSide, kSide);
+        ASSERT_EQ(SetFilmProp(film, FILMPROP_TEXT, (height + std::string("\x93\xfa")).c_str()), 0);
+        SetInt(film, FILMPROP_TEXT_COUNT, 1);
+        intptr_t address = 0;
+        ASSERT_EQ(GetFilmProp(film, FILMPROP_ALPHA, &address), 0);
+        const PixelBuffer* alpha = reinterpret_cast<const PixelBuffer*>(address);
+        ASSERT_NE(alpha->bits, nullptr);
+        const std::vector<uint8_t> drawn(alpha->bits, alpha->bits + alpha->stride * alpha->height);
+        if (largest.empty()) {
+            largest = drawn;
+            EXPECT_GT(std::count(drawn.begin(), drawn.end(), 255), 1000);
+        } else {
+            EXPECT_TRUE(drawn == largest);
+        }
+        ASSERT_EQ(RemoveFilm(film), 0);
+    }
+}
+
 TEST_F(TextFilmTest, TheDefaultStyleArrivesWithTheResetCode) {
     int32_t blue = 0xFF0000, height = 32;
     ASSERT_EQ(SetQORProp(QORPROP_TEXT_COLOR, &blue), 0);

@@ -65,8 +65,9 @@ TEST(QorplayRender, BackgroundSpriteAndTextShowWhereTheyShould) {
     EXPECT_EQ(TextCoverage(start), 0);
     EXPECT_GT(TextCoverage(moved), 40) << "the typed text should cover part of the box";
 
-    // Every frame was written as well, numbered from 1.
-    EXPECT_TRUE(std::filesystem::exists(dir / "frame_00001.png"));
+    // Every frame was written as well, numbered from 1, the first one
+    // already composed.
+    EXPECT_EQ(At(Load(dir / "frame_00001.png"), 190, 5), kBackground);
     EXPECT_NE(p.out.find("frames written to"), std::string::npos) << p.out;
 }
 
@@ -85,11 +86,13 @@ TEST(QorplayRender, TwoRunsGiveIdenticalFiles) {
 
 TEST(QorplayRender, FramesOptionGivesAnExactCount) {
     const auto dir = TestDir() / "out";
-    ASSERT_EQ(Play(WriteScene(kMovingScene), {"--out", dir.string(), "--frames", "5", "--every", "2"}).status,
-              0);
+    const Played p = Play(WriteScene(kMovingScene), {"--out", dir.string(), "--frames", "5", "--every", "2"});
+    ASSERT_EQ(p.status, 0) << p.err;
+    // Frames 2 and 4 (the first is not composed yet), numbered as written.
+    EXPECT_TRUE(std::filesystem::exists(dir / "frame_00001.png"));
     EXPECT_TRUE(std::filesystem::exists(dir / "frame_00002.png"));
-    EXPECT_TRUE(std::filesystem::exists(dir / "frame_00004.png"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "frame_00005.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "frame_00003.png"));
+    EXPECT_NE(p.out.find("2 frames written"), std::string::npos) << p.out;
     EXPECT_FALSE(std::filesystem::exists(dir / "moved.png")) << "the run ends at frame 5";
 }
 

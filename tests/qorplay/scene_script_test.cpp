@@ -4,6 +4,7 @@
 
 #include "expr.h"
 #include "parser.h"
+#include "png_io.h"
 #include "qor/qor.h"
 #include "scene_runner.h"
 
@@ -12,10 +13,16 @@ namespace {
 
 struct BadScene {
     const char* name;
-    const char* text;
+    std::string text;
     int line;
     const char* message;
 };
+
+std::string Repeat(const std::string& piece, size_t times) {
+    std::string text;
+    for (size_t i = 0; i < times; ++i) text += piece;
+    return text;
+}
 
 const BadScene kBadScenes[] = {
     {"unknown_statement", "InitializeQOR\nbogus 1\n", 2, "unknown statement 'bogus'"},
@@ -46,6 +53,32 @@ const BadScene kBadScenes[] = {
      "must be written with numbers and constants only"},
     {"plane_must_give_address", "AddFilm a FILMTYPE_WORD_IMAGE\nBitBltMask a FILMPROP_X 0 0 1 1 0 0 0\n", 2,
      "FILMPROP_PIXELS, FILMPROP_ALPHA or FILMPROP_MASK"},
+    // Hostile input: each must end in its line's error, in bounded time and memory.
+    {"deep_parentheses", "print " + std::string(30000, '(') + "1" + std::string(30000, ')') + "\n", 1,
+     "nests deeper than"},
+    {"many_signs", "print " + std::string(1000000, '-') + "1\n", 1, "nests deeper than"},
+    {"nested_helpers", "print " + Repeat("rgb(", 20000) + "1" + Repeat(",1,1)", 20000) + "\n", 1,
+     "nests deeper than"},
+    {"product_overflows", "print (0xFFFFFFFF*0xFFFFFFFF*0xFFFFFFFF)\n", 1, "overflows"},
+    {"difference_overflows", "print 0-0xFFFFFFFF*0xFFFFFFFF*0xFFFFFFFF*0xFFFFFFFF\n", 1, "overflows"},
+    {"long_word_is_quoted_short", "print " + std::string(2000000, 'Q') + "\n", 1,
+     "unknown name 'QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ...'"},
+    {"long_statement_is_quoted_short", std::string(2000000, 'x') + "\n", 1, "unknown statement 'xxxx"},
+    {"picture_is_a_directory", "AddFilm p FILMTYPE_WORD_IMAGE\npicture p png \"/\"\n", 2,
+     "'/' is not a regular file"},
+    {"picture_is_a_device", "AddFilm p FILMTYPE_WORD_IMAGE\nmask p png \"/dev/zero\"\n", 2,
+     "'/dev/zero' is not a regular file"},
+    {"pictures_past_the_budget",
+     "AddFilm p FILMTYPE_WORD_IMAGE\n" + Repeat("picture p gradient 8192 8192 0 0\n", 9), 10,
+     "the gradient (8192 x 8192, 256 MiB) would take the scene's pictures past their memory budget of 2048 "
+     "MiB"},
+    {"film_sizes_past_the_budget",
+     Repeat("film f FILMTYPE_WORD_IMAGE 0 0 0 8192 8192\n", 8) +
+         "SetFilmProp f FILMPROP_IMAGE_SIZE 8192 8192\n",
+     9, "FILMPROP_IMAGE_SIZE (8192 x 8192, 256 MiB) would take the scene's pictures past"},
+    {"display_too_large", "display screen 60000 600\n", 1, "a display is 1 to 8192 pixels on a side"},
+    {"display_size_is_constant", "GetQORProp QORPROP_AUTO_REDRAW -> w\ndisplay screen $w 600\n", 2,
+     "the width must be written with numbers and constants only"},
 };
 
 void PrintTo(const BadScene& s, std::ostream* os) { *os << s.name; }
@@ -62,6 +95,7 @@ TEST_P(QorplayBadScene, NamesFileAndLineAndRunsNothing) {
     EXPECT_NE(p.err.find(where), std::string::npos) << p.err;
     EXPECT_NE(p.err.find(GetParam().message), std::string::npos) << p.err;
     EXPECT_NE(p.err.find("nothing was run"), std::string::npos) << p.err;
+    EXPECT_LT(p.err.size(), 1000u) << "errors quote only a short part of what they point at";
     EXPECT_EQ(p.out.find("started"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir));
 }
@@ -78,10 +112,58 @@ TEST(QorplayScript, EveryBadLineIsReported) {
     EXPECT_TRUE(r.errors[2].starts_with("x.qor:4: "));
 }
 
-TEST(QorplayScript, MissingSceneFileFails) {
-    const Played p = Play((TestDir() / "absent.qor").string());
+TEST(QorplayScript, ManyBadLinesAreReportedByTheFirstFew) {
+    const size_t lines = qorplay::kMaxReportedErrors + 7;
+    const Played p = Play(WriteScene(Repeat("bogus\n", lines)));
     EXPECT_EQ(p.status, 2);
-    EXPECT_NE(p.err.find("cannot open the scene file"), std::string::npos) << p.err;
+    EXPECT_NE(p.err.find(":" + std::to_string(qorplay::kMaxReportedErrors) + ": unknown statement"),
+              std::string::npos);
+    EXPECT_EQ(p.err.find(":" + std::to_string(qorplay::kMaxReportedErrors + 1) + ": "), std::string::npos);
+    EXPECT_NE(p.err.find("... and 7 more\n"), std::string::npos) << p.err;
+    EXPECT_NE(p.err.find(std::to_string(lines) + " errors in"), std::string::npos) << p.err;
+}
+
+TEST(QorplayScript, SceneFileThatCannotBeReadFails) {
+    const std::pair<std::string, const char*> cases[] = {
+        {(TestDir() / "absent.qor").string(), "cannot open the scene file"},
+        {TestDir().string(), "is a directory, not a scene file"},
+        {"/dev/zero", "is not a regular file"},
+    };
+    for (const auto& [path, message] : cases) {
+        const Played p = Play(path, {"--check"});
+        EXPECT_EQ(p.status, 2) << path;
+        EXPECT_NE(p.err.find(path + ": " + message), std::string::npos) << p.err;
+    }
+}
+
+TEST(QorplayScript, ByteOrderMarkIsSkipped) {
+    const Played p =
+        Play(WriteScene("\xEF\xBB\xBFprint \"read\"\n"), {"--out", (TestDir() / "out").string()});
+    EXPECT_EQ(p.status, 0) << p.err;
+    EXPECT_EQ(p.out.find("read"), 0u) << p.out;
+}
+
+TEST(QorplayScript, PngIsDecodedOnceAndCountedAgainstTheBudget) {
+    qorplay::Image image;
+    image.width = image.height = 512;  // 1 MiB of picture memory
+    image.rgba.assign(512 * 512 * 4, 0x80);
+    std::string error;
+    ASSERT_TRUE(qorplay::WriteRgbaPng((TestDir() / "big.png").string(), image, &error)) << error;
+    const std::string scene = WriteScene(
+        "AddFilm a FILMTYPE_WORD_IMAGE\nAddFilm b FILMTYPE_WORD_IMAGE\n"
+        "picture a png \"big.png\"\nmask b png \"big.png\"\n");
+    const qorplay::ParseResult shared = qorplay::ParseSceneFile(scene, {});
+    ASSERT_TRUE(shared.ok()) << shared.errors[0];
+    EXPECT_EQ(shared.program.statements[2].source->png, shared.program.statements[3].source->png);
+
+    // The decoded copy and the picture of line 3 fit in 2 MiB; line 4's does not.
+    const Played p = Play(scene, {"--check", "--picture-memory", "2"});
+    EXPECT_EQ(p.status, 2);
+    EXPECT_NE(p.err.find(scene + ":4: the picture 'big.png' (512 x 512, 1 MiB) would take the scene's "
+                                 "pictures past their memory budget of 2 MiB"),
+              std::string::npos)
+        << p.err;
+    EXPECT_EQ(Play(scene, {"--check", "--picture-memory", "3"}).status, 0);
 }
 
 TEST(QorplayScript, ValuesAreWrittenAsNumbersNamesAndHelpers) {
@@ -145,7 +227,8 @@ TEST(QorplayScript, ClickResumesTypingAtTheWaitMark) {
     EXPECT_NE(p.out.find("QOREVENT_TEXT_DONE film box (1), value action typer (0)"), std::string::npos)
         << p.out;
     EXPECT_NE(p.out.find("QOREVENT_SCRIPT_END action typer (0), value 0"), std::string::npos) << p.out;
-    EXPECT_NE(p.out.find("QOREVENT_MARKUP_P film box (1), value 0x0000002A (42)"), std::string::npos) << p.out;
+    EXPECT_NE(p.out.find("QOREVENT_MARKUP_P film box (1), value 0x0000002A (42)"), std::string::npos)
+        << p.out;
     EXPECT_NE(p.out.find("GetFilmProp box FILMPROP_TEXT_COUNT = 2"), std::string::npos) << p.out;
 }
 
@@ -222,6 +305,62 @@ TerminateQOR
         ++warnings;
     EXPECT_EQ(warnings, 3) << p.err;
     EXPECT_NE(p.err.find("EndCommonActionTable returned -1"), std::string::npos) << p.err;
+}
+
+struct Advice {
+    const char* name;
+    const char* text;
+    const char* warning;  // "" when the scene deserves none
+};
+
+const Advice kAdvice[] = {
+    {"never_composed", "InitializeQOR\ndisplay screen 8 8\n",
+     ":2: warning: nothing ever composes the display"},
+    {"auto_redraw", "InitializeQOR\nSetQORProp QORPROP_AUTO_REDRAW 1\ndisplay screen 8 8\n", ""},
+    {"auto_redraw_off", "InitializeQOR\nSetQORProp QORPROP_AUTO_REDRAW 0\ndisplay screen 8 8\n",
+     ":3: warning: nothing ever composes"},
+    {"redraw_now_in_a_script",
+     "InitializeQOR\ndisplay screen 8 8\naction r screen\n  ACTOP_CALL_METHOD FILMMETHOD_REDRAW_NOW 0\nend\n",
+     ""},
+    {"redraw_in_a_handler", "InitializeQOR\ndisplay screen 8 8\non QOREVENT_SCRIPT_END Redraw\n", ""},
+    {"text_film_without_size", "film t FILMTYPE_WORD_TEXT\n", ":1: warning: the text Film 't' has no size"},
+    {"text_film_with_size", "film t FILMTYPE_WORD_TEXT 0 0 0 64 16\n", ""},
+    {"text_film_sized_later", "AddFilm t FILMTYPE_WORD_TEXT\nSetFilmProp t FILMPROP_SIZE 64 16\n", ""},
+    {"ascii_text", "SetFilmProp 0 FILMPROP_TEXT \"F018Hello\"\n",
+     ":1: warning: the text has ASCII 'o' where a character begins"},
+    {"ascii_after_a_face_name", "SetFilmProp 0 FILMPROP_TEXT \"E05Arialあx\"\n", "has ASCII 'x'"},
+    {"markup_and_full_width_text", "SetFilmProp 0 FILMPROP_TEXT \"C0030E04ＭＳDFF0000テストO\\nＯＫ\"\n", ""},
+    {"wide_string", "SetFilmProp 0 FILMPROP_TEXT \"F018\" w\"Hello, world!\" \"O\"\n", ""},
+};
+
+void PrintTo(const Advice& a, std::ostream* os) { *os << a.name; }
+
+class QorplayAdvice : public ::testing::TestWithParam<Advice> {};
+
+TEST_P(QorplayAdvice, WarnsWithoutStopping) {
+    const std::string scene = WriteScene(GetParam().text);
+    const Played p = Play(scene, {"--check"});
+    EXPECT_EQ(p.status, 0) << p.err;
+    if (*GetParam().warning == '\0') {
+        EXPECT_EQ(p.err, "");
+        EXPECT_EQ(p.out.find("warning"), std::string::npos) << p.out;
+    } else {
+        EXPECT_NE(p.err.find(GetParam().warning), std::string::npos) << p.err;
+        EXPECT_NE(p.out.find("no errors, 1 warning\n"), std::string::npos) << p.out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Warnings, QorplayAdvice, ::testing::ValuesIn(kAdvice),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(QorplayScript, WideStringsTurnAsciiFullWidth) {
+    const qorplay::ParseResult r = qorplay::ParseSceneText(
+        "SetFilmProp 0 FILMPROP_TEXT \"F018\" w\"Hi, 42!\\n~\" \"O\"\nprint w\"a b\"\n", "x.qor", {});
+    ASSERT_TRUE(r.ok()) << r.errors[0];
+    // Ｈｉ，　４２！ and ～ in Shift-JIS, the line feed kept as it is.
+    EXPECT_EQ(r.program.statements[0].args[2].bytes,
+              "F018\x82\x67\x82\x89\x81\x43\x81\x40\x82\x53\x82\x51\x81\x49\n\x81\x60O");
+    EXPECT_EQ(r.program.statements[1].args[0].bytes, "ａ　ｂ");
 }
 
 TEST(QorplayScript, CheckReadsWithoutRunning) {

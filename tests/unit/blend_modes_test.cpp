@@ -225,6 +225,42 @@ TEST(BlendModes, VectorRowsGiveTheReferenceBytes) {
     }
 }
 
+// Source and destination in one row of one plane, as when a child shows its
+// own parent's picture: every vector row gives the reference's result, each
+// pixel read after the pixels before it were written.
+TEST(BlendModes, OverlappingSpansGiveTheReferenceBytes) {
+    if (VectorTables().empty()) GTEST_SKIP() << "this build has no vector rows";
+    constexpr int kCount = 45, kMargin = 40;
+    const Rows plane = RandomRows(kCount + 2 * kMargin, 99);
+    for (int shift : {-33, -8, -1, 0, 1, 8, 33}) {
+        auto span = [shift](Rows& r) {
+            return RowSpan{r.dst.data() + 3 * kMargin,
+                           r.dstAlpha.data() + kMargin,
+                           r.dst.data() + 3 * (kMargin + shift),
+                           r.dstAlpha.data() + kMargin + shift,
+                           256,
+                           200,
+                           300};
+        };
+        for (int mode = 1; mode < qor::kBlendModes; ++mode) {
+            for (RowBlendKind kind :
+                 {RowBlendKind::kPlain, RowBlendKind::kAdjust, RowBlendKind::kAccumulate}) {
+                Rows want = plane;
+                Row(qor::ScalarBlendRows(), mode, kind)(span(want), kCount);
+                for (const auto& [name, table] : VectorTables()) {
+                    Rows got = plane;
+                    Row(*table, mode, kind)(span(got), kCount);
+                    const std::string where = std::string(name) + " " + kModeNames[mode] + " " +
+                                              kKindNames[static_cast<int>(kind)] + " shift " +
+                                              std::to_string(shift);
+                    ASSERT_EQ(got.dst, want.dst) << where;
+                    ASSERT_EQ(got.dstAlpha, want.dstAlpha) << where;
+                }
+            }
+        }
+    }
+}
+
 // ---- The routine composition uses ----------------------------------------
 
 // The widest set that may run here (QOR_CPU caps it): its own row for each

@@ -101,15 +101,18 @@ struct Installed {
     }
 };
 
-TEST(EffectTable, KnownIdsOnlyAndOneTable) {
+// Asking for one effect never changes the table a caller holds for another.
+TEST(EffectTable, KnownIdsOnlyEachWithATableOfItsOwn) {
     const RedrawFuncs* blur = GetRedrawFuncs(REDRAWFUNC_BLUR);
     ASSERT_NE(blur, nullptr);
-    const RedrawFuncs saved = *blur;
     EXPECT_EQ(GetRedrawFuncs(0x12000007), nullptr);
     EXPECT_EQ(GetRedrawFuncs(0), nullptr);
-    EXPECT_EQ(blur->draw, saved.draw);  // an unknown id leaves the table alone
-    EXPECT_EQ(GetRedrawFuncs(REDRAWFUNC_MASK_WIPE), blur);
-    EXPECT_EQ(blur->draw, MaskWipeDraw);
+    const RedrawFuncs* wipe = GetRedrawFuncs(REDRAWFUNC_MASK_WIPE);
+    ASSERT_NE(wipe, nullptr);
+    EXPECT_NE(wipe, blur);
+    EXPECT_EQ(wipe->draw, MaskWipeDraw);
+    EXPECT_EQ(blur->draw, BlurDraw);
+    EXPECT_EQ(GetRedrawFuncs(REDRAWFUNC_BLUR), blur);
 }
 
 TEST(EffectAttach, ChildConditions) {

@@ -6,6 +6,9 @@
 #include <random>
 #include <vector>
 
+#include "render/blur_sweep.h"
+#include "render/instruction_set.h"
+
 namespace qor {
 namespace {
 
@@ -94,7 +97,35 @@ TEST(LevelFadeKernel, NamedLevels) {
     }
 }
 
-TEST(BlurKernel, WeightsAndNeighbours) {
+// Every instruction set's kernels, each held to the plain one; a set that
+// cannot run here (or is capped by QOR_CPU) is skipped.
+struct NamedSet {
+    const char* name;
+    InstructionSet set;
+
+    friend void PrintTo(const NamedSet& s, std::ostream* os) { *os << s.name; }
+};
+
+class InstructionSetTest : public ::testing::TestWithParam<NamedSet> {
+  protected:
+    void SetUp() override {
+        if (!InstructionSetAllowed(GetParam().set)) GTEST_SKIP() << GetParam().name << " does not run here";
+    }
+};
+
+const auto kInstructionSets =
+    ::testing::Values(NamedSet{"Scalar", InstructionSet::Scalar}, NamedSet{"Sse2", InstructionSet::Sse2},
+                      NamedSet{"Avx2", InstructionSet::Avx2});
+const auto kSetName = [](const auto& info) { return info.param.name; };
+
+template <typename Bytes>
+void Randomise(Bytes& bytes, std::mt19937& random) {
+    for (auto& b : bytes) b = static_cast<uint8_t>(random());
+}
+
+using BlurKernelTest = InstructionSetTest;
+
+TEST_P(BlurKernelTest, WeightsAndNeighbours) {
     struct Case {
         uint8_t up, down, left, right, centre, others;
         uint8_t expected;
@@ -113,22 +144,23 @@ TEST(BlurKernel, WeightsAndNeighbours) {
         mid[6] = c.right;
         mid[3] = c.centre;
         uint8_t out = 0;
-        BlurRow(&out, up.data() + 3, mid.data() + 3, down.data() + 3, 1);
+        BlurRowFor(GetParam().set)(&out, up.data() + 3, mid.data() + 3, down.data() + 3, 1);
         EXPECT_EQ(out, c.expected);
     }
 }
 
-// Rows long enough for the wide steps, against the formula byte by byte.
-TEST(BlurKernel, LongRowsMatchTheFormula) {
+// Every length up to several vectors, against the formula byte by byte,
+// with guard bytes around the row written.
+TEST_P(BlurKernelTest, LongRowsMatchTheFormula) {
     std::mt19937 random(9);
-    std::vector<uint8_t> up(64), mid(64), down(64);
-    for (auto* row : {&up, &mid, &down}) {
-        for (auto& b : *row) b = static_cast<uint8_t>(random());
-    }
+    std::vector<uint8_t> up(140), mid(140), down(140);
+    for (auto* row : {&up, &mid, &down}) Randomise(*row, random);
     mid[10] = mid[13] = mid[16] = up[13] = down[13] = 255;  // the largest sum at byte 13
-    for (size_t n : {size_t{7}, size_t{8}, size_t{23}, size_t{58}}) {
+    mid[40] = mid[43] = mid[46] = up[43] = down[43] = 0;
+    const BlurRowKernel pass = BlurRowFor(GetParam().set);
+    for (size_t n = 1; n <= 130; ++n) {
         std::vector<uint8_t> dst(n + 6, 0xEE);
-        BlurRow(dst.data() + 3, up.data() + 3, mid.data() + 3, down.data() + 3, n);
+        pass(dst.data() + 3, up.data() + 3, mid.data() + 3, down.data() + 3, n);
         for (size_t i = 0; i < dst.size(); ++i) {
             const bool inside = i >= 3 && i < n + 3;
             const int expected =
@@ -137,6 +169,61 @@ TEST(BlurKernel, LongRowsMatchTheFormula) {
         }
     }
 }
+
+// A random colour plane with rows padded beyond the picture.
+struct Plane {
+    std::vector<uint8_t> bytes;
+    ColourRows rows;
+
+    Plane(int32_t width, int32_t height, std::mt19937& random)
+        : bytes(static_cast<size_t>(width * 3 + 5) * height) {
+        Randomise(bytes, random);
+        rows = {bytes.data(), width, height, static_cast<size_t>(width) * 3 + 5};
+    }
+};
+
+// One iteration written out from its definition: two passes over whole
+// planes, the work plane's border the snapshot's.
+void BlurTwoPlanes(Plane& picture, const Plane& snapshot) {
+    const int32_t w = picture.rows.width, h = picture.rows.height;
+    std::vector<uint8_t> workBytes = snapshot.bytes;
+    const ColourRows work{workBytes.data(), w, h, snapshot.rows.stride};
+    auto pass = [&](const ColourRows& dst, const ColourRows& src) {
+        for (int32_t y = 1; y + 1 < h; ++y) {
+            for (int32_t i = 3; i < (w - 1) * 3; ++i) {
+                const int around =
+                    src.Row(y - 1)[i] + src.Row(y + 1)[i] + src.Row(y)[i - 3] + src.Row(y)[i + 3];
+                dst.Row(y)[i] = static_cast<uint8_t>((115 * around + 51 * src.Row(y)[i]) >> 9);
+            }
+        }
+    };
+    pass(work, picture.rows);
+    pass(picture.rows, work);
+}
+
+// Random pictures of every small width and of heights 1 to 3 and up, whose
+// border differs from the snapshot's (as after the host drew into the
+// picture), twice in a row.
+TEST_P(BlurKernelTest, SweepMatchesTwoPassesOverWholePlanes) {
+    std::mt19937 random(11);
+    const BlurRowKernel pass = BlurRowFor(GetParam().set);
+    for (int32_t height : {1, 2, 3, 4, 5, 9}) {
+        for (int32_t width = 1; width <= 70; ++width) {
+            Plane picture(width, height, random);
+            const Plane snapshot(width, height, random);
+            Plane expected = picture;
+            expected.rows.bits = expected.bytes.data();
+            std::vector<uint8_t> between(static_cast<size_t>(width) * 9);
+            for (int iteration = 0; iteration < 2; ++iteration) {
+                BlurSweep(picture.rows, snapshot.rows, between.data(), pass);
+                BlurTwoPlanes(expected, snapshot);
+            }
+            ASSERT_EQ(picture.bytes, expected.bytes) << width << "x" << height;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, BlurKernelTest, kInstructionSets, kSetName);
 
 TEST(MaskWipeKernel, WeightsAtThreshold) {
     struct Case {
@@ -159,19 +246,63 @@ TEST(MaskWipeKernel, WeightsAtThreshold) {
     }
 }
 
-TEST(MaskWipeKernel, RowSkipsAndBlends) {
+using MaskWipeKernelTest = InstructionSetTest;
+
+TEST_P(MaskWipeKernelTest, RowSkipsAndBlends) {
     WipeWeights weights;
     BuildWipeWeights(weights, 71, 16);
     const std::vector<uint8_t> map = {0, 80, 81, 71, 57, 55, 3, 5, 0, 255, 1};
     const std::vector<uint8_t> old(map.size() * 3, 100);
     const std::vector<uint8_t> neu(map.size() * 3, 200);
     std::vector<uint8_t> dst(map.size() * 3, 7);
-    MaskWipeRow(dst.data(), old.data(), neu.data(), map.data(), static_cast<int32_t>(map.size()), weights);
+    MaskWipeRowFor(GetParam().set)(dst.data(), old.data(), neu.data(), map.data(),
+                                   static_cast<int32_t>(map.size()), weights);
     const uint8_t expected[] = {7, 7, 7, 100, 187, 200, 200, 200, 7, 7, 200};
     for (size_t x = 0; x < map.size(); ++x) {
         for (size_t c = 0; c < 3; ++c) EXPECT_EQ(dst[x * 3 + c], expected[x]) << "pixel " << x;
     }
 }
+
+// Rows of every width up to several spans, with maps of noise, of long runs
+// (whole spans skipped or taking the new pixels) and of gradients, at
+// thresholds before, inside and after the rule's range, and edge widths of
+// 0, negative and wider than the range.
+TEST_P(MaskWipeKernelTest, RowsMatchTheReference) {
+    struct Threshold {
+        int64_t t;
+        int32_t a;
+    };
+    const Threshold thresholds[] = {{0, 16},    {71, 16},  {136, 16}, {200, 0},    {150, -5},
+                                    {256, 256}, {300, 40}, {520, 16}, {-1000, 16}, {INT32_MAX, INT32_MAX}};
+    std::mt19937 random(13);
+    const MaskWipeRowKernel wipe = MaskWipeRowFor(GetParam().set);
+    for (int32_t width = 1; width <= 100; ++width) {
+        for (int kind = 0; kind < 3; ++kind) {
+            std::vector<uint8_t> map(width);
+            uint8_t run = 0;
+            for (int32_t x = 0; x < width; ++x) {
+                if (kind == 0) map[x] = random() % 4 == 0 ? 0 : static_cast<uint8_t>(random() | 1);
+                if (kind == 1 && random() % 40 == 0)
+                    run = random() % 3 == 0 ? 0 : static_cast<uint8_t>(random() | 1);
+                if (kind == 1) map[x] = run;
+                if (kind == 2) map[x] = static_cast<uint8_t>(x * 255 / width | 1);
+            }
+            std::vector<uint8_t> old(width * 3), neu(width * 3), before(width * 3);
+            for (auto* row : {&old, &neu, &before}) Randomise(*row, random);
+            for (const Threshold& th : thresholds) {
+                WipeWeights weights;
+                BuildWipeWeights(weights, th.t, th.a);
+                std::vector<uint8_t> expected = before, dst = before;
+                MaskWipeRow(expected.data(), old.data(), neu.data(), map.data(), width, weights);
+                wipe(dst.data(), old.data(), neu.data(), map.data(), width, weights);
+                ASSERT_EQ(dst, expected)
+                    << "width " << width << " map kind " << kind << " t=" << th.t << " a=" << th.a;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, MaskWipeKernelTest, kInstructionSets, kSetName);
 
 }  // namespace
 }  // namespace qor

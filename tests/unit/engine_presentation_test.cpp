@@ -1,8 +1,14 @@
 // Presentation of one display row, driven directly: when the update area
-// counts as empty, and what becomes of it.
+// counts as empty, and what becomes of it. And Blt against a stop.
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <climits>
+#include <fstream>
+#include <string>
+#include <thread>
 
 #include "engine/command_queue.h"
 #include "engine/engine_state.h"
@@ -29,7 +35,7 @@ class PresentAreaTest : public ::testing::TestWithParam<AreaCase> {
         lock = HoldDrainLock();  // keeps the worker's drains out
     }
     void TearDown() override {
-        lock.unlock();
+        if (lock.owns_lock()) lock.unlock();
         TerminateQOR();
         QorUseManualClock(0);
     }
@@ -61,6 +67,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, PresentAreaTest,
                                            AreaCase{{INT_MIN, 0, INT_MAX, 10}, false},
                                            AreaCase{{0, INT_MIN, 10, INT_MAX}, false},
                                            AreaCase{{INT_MAX - 2, 0, INT_MIN + 2, 10}, true}));
+
+// Whether a thread of this process sleeps in the kernel, as one blocked on a
+// lock does: the state letter after the command name in its stat line.
+bool Sleeping(pid_t thread) {
+    std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t name = line.rfind(')');
+    return name != std::string::npos && name + 2 < line.size() && line[name + 2] == 'S';
+}
+
+// Blt found the engine running, then waited for a drain; the engine stopped
+// meanwhile, so the Film it names may be gone.
+TEST_F(PresentAreaTest, BltRefusesWhenTheEngineStoppedWhileItWaitedForTheDrain) {
+    std::atomic<pid_t> caller{0};
+    std::atomic<int32_t> result{0};
+    std::thread host([&] {
+        caller.store(static_cast<pid_t>(syscall(SYS_gettid)));
+        result.store(Blt(display));
+    });
+    while (caller.load() == 0 || !Sleeping(caller.load())) std::this_thread::yield();
+    Engine().running.store(false);
+    lock.unlock();
+    host.join();
+    EXPECT_EQ(result.load(), -1);
+}
 
 }  // namespace
 }  // namespace qor

@@ -4,6 +4,7 @@
 #include "engine/command_queue.h"
 #include "engine/engine_state.h"
 #include "engine/frame.h"
+#include "engine/frame_progress.h"
 #include "film/film.h"
 #include "qor/host.h"
 #include "qor/qor.h"
@@ -50,7 +51,7 @@ struct RedrawCase {
     int32_t result;
     int32_t calls;
     int32_t presentPending;
-    int32_t frameState;  // after the pass, from 2
+    bool awaitsPresentation;  // what the pass drew must still reach the host
 };
 
 class RedrawPassTest : public RedrawTest, public ::testing::WithParamInterface<RedrawCase> {};
@@ -67,16 +68,33 @@ TEST_P(RedrawPassTest, RedrawsWhatNeedsItAndFlagsItForPresentation) {
     EXPECT_EQ(drawCalls, c.calls);
     EXPECT_EQ(e.presentPending[0], c.autoRedraw ? c.presentPending : 1);
     EXPECT_EQ(DisplayFilm().needsRedraw, c.autoRedraw ? 0 : c.needsRedraw);
-    EXPECT_EQ(e.frameState.load(), c.frameState);
+    EXPECT_EQ(e.frameState.load(), 0);
+    EXPECT_EQ(TakeFrameTicket().presentation != 0, c.awaitsPresentation);
     // Presentation clears the flag and, with it, what WaitBlt waits for.
     EXPECT_EQ(ApplyBlt(), 0);
     EXPECT_EQ(e.presentPending[0], 0);
-    EXPECT_EQ(e.frameState.load(), 0);
+    EXPECT_EQ(TakeFrameTicket().presentation, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RedrawPassTest,
-                         ::testing::Values(RedrawCase{1, 1, 0, 1, 1, 1}, RedrawCase{1, 1, -1, 1, 0, 0},
-                                           RedrawCase{1, 0, 0, 0, 0, 0}, RedrawCase{0, 1, 0, 0, 1, 0}));
+                         ::testing::Values(RedrawCase{1, 1, 0, 1, 1, true}, RedrawCase{1, 1, -1, 1, 0, false},
+                                           RedrawCase{1, 0, 0, 0, 0, false},
+                                           RedrawCase{0, 1, 0, 0, 1, false}));
+
+// A change that reaches the display after it was drawn asks for another pass,
+// and leaves the drawing's presentation due.
+TEST_F(RedrawTest, AChangeAfterTheDrawingKeepsItsPresentationDue) {
+    EngineState& e = Engine();
+    e.autoRedraw.store(1);
+    DisplayFilm().needsRedraw = 1;
+    drawResult = 0;
+    ASSERT_EQ(ApplyRedraw(), 0);
+    e.frameState.store(2);
+    const FrameTicket ticket = TakeFrameTicket();
+    EXPECT_TRUE(ticket.needsRedrawPass);
+    EXPECT_NE(ticket.presentation, 0u);
+    EXPECT_FALSE(FrameTicketServed(ticket));
+}
 
 TEST_F(RedrawTest, RedrawFilmNowDrawsAFilmOrItsDisplayRow) {
     drawResult = 7;

@@ -301,8 +301,10 @@ TEST_F(FilmMarkingTest, MoveChildrenKeepsOrderBeneathTheOthersAndMarksTheTarget)
     EXPECT_EQ(CoverOf(Slot(p)->dirtyRegion), CoverOf({{0, 0, 200, 40}}));
     EXPECT_EQ(Slot(p)->needsRedraw, 1);
     EXPECT_EQ(Slot(p)->childrenNeedRedraw, 1);
-    EXPECT_EQ(Slot(d)->childrenNeedRedraw, 0) << "the target's ancestors are not marked";
-    EXPECT_EQ(Slot(c)->needsRedraw, 0);
+    // The children's areas are marked where they leave and where they arrive,
+    // with both branches up to the display, so that the move reaches the screen.
+    EXPECT_EQ(Slot(d)->childrenNeedRedraw, 1);
+    EXPECT_EQ(Slot(c)->needsRedraw, 1);
 }
 
 TEST_F(FilmMarkingTest, MoveChildrenRefusesTheFilmItselfAndItsDescendants) {

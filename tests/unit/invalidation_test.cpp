@@ -84,14 +84,6 @@ INSTANTIATE_TEST_SUITE_P(Invalidation, MarkTest,
                                            MarkCase{"RootOnlyFlagged", -1, 0, {1, 0, 0}, {0, 0, 0}, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A display redrawn and not yet presented keeps that state when a new change
-// reaches it, so WaitBlt still waits for the presentation.
-TEST_F(Chain, MarkKeepsTheAwaitingPresentationState) {
-    qor::Engine().frameState = 1;
-    qor::MarkDirty(&child);
-    EXPECT_EQ(qor::Engine().frameState, 3);
-}
-
 struct CoverCase {
     const char* name;
     uint32_t type;

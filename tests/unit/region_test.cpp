@@ -227,3 +227,71 @@ TEST(RegionTest, RandomInsertionsMatchBitmapModel) {
 }
 
 }  // namespace
+
+// The list as a plain pass over every stored rectangle builds it: each old
+// rectangle classified in list order, pieces in its place, the new one last.
+std::vector<Box> ReferenceAdd(std::vector<Box> list, Rect n, const Rect& bounds) {
+    if (qor::RectIntersect(n, {0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top}) != 0)
+        return list;
+    std::vector<Box> out;
+    for (const Box& old : list) {
+        Rect e = R(old);
+        const int32_t code = qor::RectClassify(n, e);
+        if (code == 15) return list;
+        if (code == 16) {
+            out.push_back(old);
+        } else if (code == 7 || code == 11 || code == 13 || code == 14) {
+            if (n.left < e.left)
+                n.right = e.left;
+            else if (n.right > e.right)
+                n.left = e.right;
+            else if (n.top < e.top)
+                n.bottom = e.top;
+            else
+                n.top = e.bottom;
+            out.push_back(old);
+        } else if (code != 0) {
+            Rect x = e;
+            if (code == 3 || code == 12) {
+                if (e.left < n.left || e.right > n.right)
+                    e.right = n.left, x.left = n.right;
+                else
+                    e.bottom = n.top, x.top = n.bottom;
+            } else {
+                if (e.top <= n.top)
+                    e.bottom = n.top, x.top = n.top;
+                else
+                    e.top = n.bottom, x.bottom = std::min(n.bottom, x.bottom);
+                if (e.left <= n.left)
+                    x.right = n.left;
+                else
+                    x.left = n.right;
+            }
+            if (!qor::RectIsEmpty(e)) out.push_back(B(e));
+            if (!qor::RectIsEmpty(x)) out.push_back(B(x));
+        }
+    }
+    out.push_back(B(n));
+    return out;
+}
+
+// Long lists on an owner wide enough for many grid cells, with rectangles
+// from slivers to the whole area: the list is the reference's, in order.
+TEST(RegionTest, LongListsMatchThePlainPass) {
+    std::mt19937 rng(15);
+    const Rect bounds{40, 30, 40 + 700, 30 + 500};
+    std::uniform_int_distribution<int32_t> x(-30, 720), y(-30, 520), side(1, 90), big(0, 60);
+    for (int round = 0; round < 6; ++round) {
+        Region region;
+        std::vector<Box> reference;
+        for (int step = 0; step < 700; ++step) {
+            const int32_t l = x(rng), t = y(rng);
+            const int32_t w = big(rng) == 0 ? 800 : side(rng), h = big(rng) == 0 ? 600 : side(rng);
+            const Rect r{l, t, l + w, t + h};
+            qor::RegionAdd(region.list, r, bounds);
+            reference = ReferenceAdd(reference, r, bounds);
+            ASSERT_EQ(Contents(region.list), reference) << "step " << step << " of round " << round;
+        }
+        qor::RegionClear(region.list);  // the emptied store serves the next round's sizes too
+    }
+}

@@ -7,6 +7,8 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -268,6 +270,61 @@ TEST(RowBlend, VectorColourAdjustAgrees) {
                     ASSERT_EQ(out, part) << vector->name << " short row at " << start << " brightness "
                                          << brightness << " saturation " << saturation;
                 }
+            }
+        }
+    }
+}
+
+// Source and destination in one row of one plane, as when a child shows its
+// own parent's picture. Every set gives the result of going left to right,
+// each pixel read after the pixels before it were written.
+TEST(RowBlend, OverlappingSpansGiveTheLeftToRightResult) {
+    constexpr int kCount = 45, kMargin = 40, kPlane = kCount + 2 * kMargin;
+    uint32_t seed = 777;
+    auto next = [&seed] { return static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16); };
+    Rows plane(kPlane);
+    for (int i = 0; i < kPlane; ++i) {
+        plane.dstAlpha[i] = i % 4 == 0 ? 0 : next();
+        for (int c = 0; c < 3; ++c) plane.dst[3 * i + c] = next();
+    }
+    for (int shift : {-33, -9, -8, -1, 0, 1, 3, 8, 9, 32, 33}) {
+        SCOPED_TRACE("source shifted by " + std::to_string(shift));
+        // The source rows alias the destination rows, colour and alpha.
+        auto span = [shift](Rows& r, int32_t opacity) {
+            return RowSpan{r.dst.data() + 3 * kMargin,
+                           r.dstAlpha.data() + kMargin,
+                           r.dst.data() + 3 * (kMargin + shift),
+                           r.dstAlpha.data() + kMargin + shift,
+                           opacity,
+                           200,
+                           300};
+        };
+        for (Blender b : {kPlain, kAdjust, kAccumulate}) {
+            for (int32_t opacity : {128, 256}) {
+                Rows want = plane;
+                Pick(qor::ScalarRowBlenders(), b)(span(want, opacity), kCount);
+                for (const RowBlenderSet* vector : VectorSets()) {
+                    Rows got = plane;
+                    Pick(*vector, b)(span(got, opacity), kCount);
+                    ASSERT_EQ(got.dst, want.dst) << vector->name << " " << kBlenderNames[b] << " " << opacity;
+                    ASSERT_EQ(got.dstAlpha, want.dstAlpha) << vector->name << " " << kBlenderNames[b];
+                }
+            }
+        }
+        for (const auto& [brightness, saturation] : {std::pair{256, 256}, std::pair{200, 300}}) {
+            std::vector<uint8_t> want = plane.dst;
+            uint8_t* dst = want.data() + 3 * kMargin;
+            for (int i = 0; i < kCount; ++i) {
+                const qor::Bgr c = qor::ColourAdjust(dst + 3 * (i + shift), brightness, saturation);
+                dst[3 * i] = c.b;
+                dst[3 * i + 1] = c.g;
+                dst[3 * i + 2] = c.r;
+            }
+            for (const RowBlenderSet* set : Sets()) {
+                std::vector<uint8_t> got = plane.dst;
+                set->adjustCopy(got.data() + 3 * kMargin, got.data() + 3 * (kMargin + shift), kCount,
+                                brightness, saturation);
+                ASSERT_EQ(got, want) << set->name << " adjust " << brightness << "/" << saturation;
             }
         }
     }

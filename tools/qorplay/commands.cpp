@@ -55,8 +55,7 @@ void Deliver(Player& p, const Statement& st, const char* call, int32_t result, c
     p.Result(st, call, result);
     if (result != 0) return;
     if (st.outs.empty()) {
-        std::string text = st.text.substr(std::min(st.text.find_first_not_of(" \t"), st.text.size()));
-        p.out() << text << " =";
+        p.out() << p.Written(st) << " =";
         for (size_t i = 0; i < count; ++i) p.out() << " " << values[i];
         p.out() << "\n";
     }

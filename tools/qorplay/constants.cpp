@@ -30,7 +30,9 @@ const char* ConstantName(std::string_view prefix, int64_t value) {
     return nullptr;
 }
 
-int EditDistance(std::string_view a, std::string_view b) {
+int EditDistance(std::string_view a, std::string_view b, int limit) {
+    const size_t apart = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
+    if (apart >= static_cast<size_t>(limit)) return limit;
     std::vector<int> row(b.size() + 1);
     for (size_t j = 0; j <= b.size(); ++j) row[j] = static_cast<int>(j);
     for (size_t i = 1; i <= a.size(); ++i) {
@@ -42,7 +44,7 @@ int EditDistance(std::string_view a, std::string_view b) {
             diagonal = above;
         }
     }
-    return row[b.size()];
+    return std::min(row[b.size()], limit);
 }
 
 std::string NearestConstant(std::string_view name) {
@@ -50,7 +52,7 @@ std::string NearestConstant(std::string_view name) {
     int best = static_cast<int>(name.size()) / 4 + 1;
     std::string found;
     for (const Constant& c : kConstants) {
-        const int d = EditDistance(name, c.name);
+        const int d = EditDistance(name, c.name, best);
         if (d < best) {
             best = d;
             found = c.name;

@@ -26,7 +26,9 @@ const char* ConstantName(std::string_view prefix, int64_t value);
 // The known constant closest to a misspelt name, or "" when none is close.
 std::string NearestConstant(std::string_view name);
 
-// Edit distance of two names, for suggestions.
-int EditDistance(std::string_view a, std::string_view b);
+// Edit distance of two names, for suggestions, counted up to `limit`: any
+// larger distance is given as `limit`. Names whose lengths alone differ by
+// that much are not compared, so a runaway word costs no more than its length.
+int EditDistance(std::string_view a, std::string_view b, int limit);
 
 }  // namespace qorplay

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "constants.h"
+#include "lexer.h"
 
 namespace qorplay {
 
@@ -12,6 +13,50 @@ namespace {
 
 bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool IsIdent(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Deep enough for any value a person writes; a limit keeps a runaway line
+// ("((((...", "----...") from exhausting the stack.
+constexpr int kMaxNesting = 64;
+
+int Arity(ExprOp::Kind kind) {
+    switch (kind) {
+        case ExprOp::Neg:
+            return 1;
+        case ExprOp::Add:
+        case ExprOp::Sub:
+        case ExprOp::Mul:
+        case ExprOp::Or:
+        case ExprOp::PackXy:
+            return 2;
+        case ExprOp::Rgb:
+            return 3;
+        default:
+            return 0;
+    }
+}
+
+// One operation on its operands (in order), or nullopt when it overflows.
+std::optional<int64_t> Apply(ExprOp::Kind kind, const int64_t* v) {
+    int64_t r = 0;
+    switch (kind) {
+        case ExprOp::Neg:
+            return __builtin_sub_overflow(int64_t{0}, v[0], &r) ? std::nullopt : std::optional(r);
+        case ExprOp::Add:
+            return __builtin_add_overflow(v[0], v[1], &r) ? std::nullopt : std::optional(r);
+        case ExprOp::Sub:
+            return __builtin_sub_overflow(v[0], v[1], &r) ? std::nullopt : std::optional(r);
+        case ExprOp::Mul:
+            return __builtin_mul_overflow(v[0], v[1], &r) ? std::nullopt : std::optional(r);
+        case ExprOp::Or:
+            return v[0] | v[1];
+        case ExprOp::Rgb:
+            return ColourFromRgb(v[0], v[1], v[2]);
+        case ExprOp::PackXy:
+            return (v[0] & 0xFFFF) | (v[1] & 0xFFFF) << 16;
+        default:
+            return std::nullopt;
+    }
+}
 
 // Recursive descent over one word:
 //   expr := sum ('|' sum)*      sum := product (('+'|'-') product)*
@@ -23,13 +68,10 @@ class ExprParser {
     bool Run(std::string* error) {
         bool ok = Or();
         Skip();
-        if (ok && pos_ != s_.size()) ok = Fail("unexpected '" + std::string(s_.substr(pos_)) + "'");
-        if (!ok) {
-            *error = error_;
-            return false;
-        }
-        Fold();
-        return true;
+        if (ok && pos_ != s_.size()) ok = Fail("unexpected '" + Excerpt(s_.substr(pos_)) + "'");
+        if (ok) ok = Fold();
+        if (!ok) *error = error_;
+        return ok;
     }
 
   private:
@@ -82,13 +124,20 @@ class ExprParser {
         }
         return true;
     }
+    // Every level of nesting, by parentheses, helpers or signs, passes here.
     bool Unary() {
+        if (depth_ == kMaxNesting)
+            return Fail("the value nests deeper than " + std::to_string(kMaxNesting) + " levels");
+        ++depth_;
+        bool ok = true;
         if (Eat('-')) {
-            if (!Unary()) return false;
-            Emit(ExprOp::Neg);
-            return true;
+            ok = Unary();
+            if (ok) Emit(ExprOp::Neg);
+        } else {
+            ok = Primary();
         }
-        return Primary();
+        --depth_;
+        return ok;
     }
 
     bool Number() {
@@ -101,7 +150,7 @@ class ExprParser {
                 const char d = static_cast<char>(std::tolower(static_cast<unsigned char>(s_[pos_])));
                 value = value * 16 + (d <= '9' ? d - '0' : d - 'a' + 10);
                 if (value > 0xFFFFFFFFll)
-                    return Fail("the number " + std::string(s_.substr(start)) + " is beyond 32 bits");
+                    return Fail("the number " + Excerpt(s_.substr(start)) + " is beyond 32 bits");
                 ++pos_;
             }
             if (pos_ == digits) return Fail("0x needs hex digits");
@@ -110,7 +159,7 @@ class ExprParser {
             double number = 0;
             const auto [end, ec] =
                 std::from_chars(s_.data() + pos_, s_.data() + s_.size(), number, std::chars_format::fixed);
-            if (ec != std::errc()) return Fail("'" + std::string(s_.substr(start)) + "' is not a number");
+            if (ec != std::errc()) return Fail("'" + Excerpt(s_.substr(start)) + "' is not a number");
             pos_ = static_cast<size_t>(end - s_.data());
             const std::string_view unit = s_.substr(pos_);
             double scale = 0;
@@ -123,12 +172,11 @@ class ExprParser {
             if (fraction && scale == 0) return Fail("a fraction is only allowed in a duration (1.5s)");
             const double total = scale == 0 ? number : number * scale;
             if (total > 0xFFFFFFFFll)
-                return Fail("the number " + std::string(s_.substr(start, pos_ - start)) +
-                            " is beyond 32 bits");
+                return Fail("the number " + Excerpt(s_.substr(start, pos_ - start)) + " is beyond 32 bits");
             value = std::llround(total);
         }
         if (pos_ < s_.size() && IsIdent(s_[pos_]))
-            return Fail("'" + std::string(s_.substr(start)) + "' is not a number");
+            return Fail("'" + Excerpt(s_.substr(start)) + "' is not a number");
         Emit(ExprOp::Literal, value);
         return true;
     }
@@ -166,7 +214,7 @@ class ExprParser {
         *name = Identifier();
         if (name->empty() || !Eat(')')) return Fail(what + " takes one Film name");
         if (!scope_.isName || !scope_.isName(*name))
-            return Fail("no Film named '" + *name + "' is declared above");
+            return Fail("no Film named '" + Excerpt(*name) + "' is declared above");
         return true;
     }
 
@@ -186,7 +234,8 @@ class ExprParser {
             const std::string name = Identifier();
             if (name.empty()) return Fail("'$' needs a variable name");
             if (!scope_.isVar || !scope_.isVar(name))
-                return Fail("the variable $" + name + " is not set above (set it with '-> " + name + "')");
+                return Fail("the variable $" + Excerpt(name) + " is not set above (set it with '-> " +
+                            Excerpt(name) + "')");
             Emit(ExprOp::Var, 0, name);
             return true;
         }
@@ -210,8 +259,7 @@ class ExprParser {
         }
         if (word == "funcs") {
             const size_t mark = out_->ops.size();
-            if (!Arguments(1, "funcs")) return false;
-            Fold(mark);
+            if (!Arguments(1, "funcs") || !Fold(mark)) return false;
             if (out_->ops.size() != mark + 1 || out_->ops[mark].kind != ExprOp::Literal)
                 return Fail("funcs takes a constant REDRAWFUNC_ id");
             out_->ops[mark].kind = ExprOp::Funcs;
@@ -235,44 +283,42 @@ class ExprParser {
             Emit(ExprOp::Name, 0, word);
             return true;
         }
-        const std::string near = NearestConstant(word);
-        if (!near.empty()) return Fail("unknown name '" + word + "' (did you mean " + near + "?)");
-        return Fail("unknown name '" + word +
+        const std::string near = scope_.suggest ? NearestConstant(word) : "";
+        if (!near.empty()) return Fail("unknown name '" + Excerpt(word) + "' (did you mean " + near + "?)");
+        return Fail("unknown name '" + Excerpt(word) +
                     "': not a constant of qor.h, nor a Film or Action declared above");
     }
 
-    // Folds literal operations from `from` on into single literals.
-    void Fold(size_t from = 0) {
+    // Folds literal operations from `from` on into single literals; fails
+    // when a folded value overflows.
+    bool Fold(size_t from = 0) {
         std::vector<ExprOp> folded(out_->ops.begin(), out_->ops.begin() + static_cast<long>(from));
         for (size_t i = from; i < out_->ops.size(); ++i) {
             const ExprOp& op = out_->ops[i];
-            const int arity = op.kind == ExprOp::Neg   ? 1
-                              : op.kind == ExprOp::Rgb ? 3
-                              : op.kind == ExprOp::Add || op.kind == ExprOp::Sub || op.kind == ExprOp::Mul ||
-                                      op.kind == ExprOp::Or || op.kind == ExprOp::PackXy
-                                  ? 2
-                                  : 0;
-            bool literal = arity > 0 && folded.size() >= static_cast<size_t>(arity) + from;
-            for (int k = 1; literal && k <= arity; ++k)
-                literal = folded[folded.size() - static_cast<size_t>(k)].kind == ExprOp::Literal;
+            const size_t arity = static_cast<size_t>(Arity(op.kind));
+            bool literal = arity > 0 && folded.size() >= arity + from;
+            for (size_t k = 1; literal && k <= arity; ++k)
+                literal = folded[folded.size() - k].kind == ExprOp::Literal;
             if (!literal) {
                 folded.push_back(op);
                 continue;
             }
-            Expr piece;
-            piece.ops.assign(folded.end() - arity, folded.end());
-            piece.ops.push_back(op);
-            const int64_t v = Eval(piece, {});
-            folded.resize(folded.size() - static_cast<size_t>(arity));
-            folded.push_back({ExprOp::Literal, v, {}});
+            int64_t operands[3];
+            for (size_t k = 0; k < arity; ++k) operands[k] = folded[folded.size() - arity + k].value;
+            const std::optional<int64_t> v = Apply(op.kind, operands);
+            if (!v) return Fail("the value overflows 64 bits");
+            folded.resize(folded.size() - arity);
+            folded.push_back({ExprOp::Literal, *v, {}});
         }
         out_->ops = std::move(folded);
+        return true;
     }
 
     std::string_view s_;
     const Scope& scope_;
     Expr* out_;
     size_t pos_ = 0;
+    int depth_ = 0;
     std::string error_;
 };
 
@@ -294,6 +340,9 @@ int64_t Eval(const Expr& expr, const EvalContext& context) {
         if (!stack.empty()) stack.pop_back();
         return v;
     };
+    // Values read while running are 32-bit; their sums and products wrap
+    // instead of overflowing.
+    auto wrap = [](uint64_t v) { return static_cast<int64_t>(v); };
     for (const ExprOp& op : expr.ops) {
         switch (op.kind) {
             case ExprOp::Literal:
@@ -315,7 +364,7 @@ int64_t Eval(const Expr& expr, const EvalContext& context) {
                 stack.push_back(context.window);
                 break;
             case ExprOp::Neg:
-                stack.push_back(-pop());
+                stack.push_back(wrap(0 - static_cast<uint64_t>(pop())));
                 break;
             case ExprOp::Rgb: {
                 const int64_t b = pop(), g = pop(), r = pop();
@@ -328,11 +377,11 @@ int64_t Eval(const Expr& expr, const EvalContext& context) {
                 break;
             }
             default: {
-                const int64_t b = pop(), a = pop();
-                stack.push_back(op.kind == ExprOp::Add   ? a + b
-                                : op.kind == ExprOp::Sub ? a - b
-                                : op.kind == ExprOp::Mul ? a * b
-                                                         : (a | b));
+                const auto b = static_cast<uint64_t>(pop()), a = static_cast<uint64_t>(pop());
+                stack.push_back(wrap(op.kind == ExprOp::Add   ? a + b
+                                     : op.kind == ExprOp::Sub ? a - b
+                                     : op.kind == ExprOp::Mul ? a * b
+                                                              : (a | b)));
             }
         }
     }

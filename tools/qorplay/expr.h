@@ -32,6 +32,7 @@ struct Scope {
     std::function<bool(const std::string&)> isName;  // a declared Film or Action
     std::function<bool(const std::string&)> isVar;
     std::function<std::optional<int64_t>(const std::string&)> local;  // labels of an action block
+    bool suggest = true;  // "did you mean" for unknown names; off once errors are only counted
 };
 
 // Parses one word as a value. Literal parts are folded, so a value made only

@@ -1,5 +1,6 @@
 #include "frame_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -31,22 +32,37 @@ bool FrameWriter::Prepare() {
     return true;
 }
 
+// The engine presents at the end of each frame what it composed at the
+// frame's start, and the first frame starts before the scene has built
+// anything: its display is still the untouched black of a new device
+// context. That frame is left out, so that the first file is the first
+// composed picture; a display presented at once (FILMMETHOD_REDRAW_NOW) keeps
+// its first frame.
+bool FrameWriter::Shows(const QorPixels& px) {
+    if (shown_ > 0 || sawDisplay_) return true;
+    sawDisplay_ = true;
+    for (int32_t y = 0; y < px.height; ++y) {
+        const uint8_t* row = px.bits + static_cast<size_t>(y) * px.stride;
+        if (std::any_of(row, row + static_cast<size_t>(px.width) * 3, [](uint8_t b) { return b != 0; }))
+            return true;
+    }
+    return false;
+}
+
 bool FrameWriter::operator()(Player& player, int64_t frame) {
     if (!prepared_ && !Prepare()) {
         player.StopRun(1);
         return false;
     }
     QorPixels px{};
-    if (frame % every == 0 && QorGetDcPixels(player.OutputDc(), &px) == 0) {
-        const std::string path = (fs::path(dir) / FrameFileName(frame)).string();
+    if (QorGetDcPixels(player.OutputDc(), &px) == 0 && Shows(px) && shown_++ % every == 0) {
+        const std::string path = (fs::path(dir) / FrameFileName(++written)).string();
         std::string error;
         if (!WriteBgrPng(path, px.bits, px.width, px.height, px.stride, &error)) {
             *err << "qorplay: cannot write " << path << ": " << error << "\n";
             player.StopRun(1);
             return false;
         }
-        if (written++ == 0) first = frame;
-        last = frame;
     }
     if (progress) {
         *err << "\rqorplay: frame " << frame;
@@ -65,8 +81,8 @@ void FrameWriter::Finish(std::ostream& out) {
     std::error_code ec;
     const fs::path where = fs::absolute(dir, ec);
     out << "qorplay: " << written << " frame" << (written == 1 ? "" : "s") << " written to "
-        << (ec ? fs::path(dir) : where).lexically_normal().string() << "/ (" << FrameFileName(first);
-    if (written > 1) out << " .. " << FrameFileName(last);
+        << (ec ? fs::path(dir) : where).lexically_normal().string() << "/ (" << FrameFileName(1);
+    if (written > 1) out << " .. " << FrameFileName(written);
     out << ")\n";
 }
 

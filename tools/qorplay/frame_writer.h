@@ -1,5 +1,5 @@
-// Headless output: every (every-th) frame of the display as a PNG file, with
-// a progress line on a terminal.
+// Headless output: every (every-th) frame of the display as a PNG file,
+// numbered 1, 2, 3... as written, with a progress line on a terminal.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +17,7 @@ struct FrameWriter {
     bool progress = false;  // a live line on a terminal
     std::ostream* err = nullptr;
 
-    int64_t written = 0;
-    int64_t first = 0, last = 0;
+    int64_t written = 0;  // files, numbered from 1
 
     // The frame hook: false when a file cannot be written.
     bool operator()(Player& player, int64_t frame);
@@ -27,7 +26,10 @@ struct FrameWriter {
 
   private:
     bool Prepare();
+    bool Shows(const QorPixels& px);
     bool prepared_ = false;
+    bool sawDisplay_ = false;
+    int64_t shown_ = 0;  // frames that count for --every
 };
 
 std::string FrameFileName(int64_t frame);

@@ -45,6 +45,12 @@ double Coverage(double distance, double radius, double soft) {
     return std::clamp((radius - distance) / std::max(soft, 1.0) + 0.5, 0.0, 1.0);
 }
 
+// A 4 x 4 ordered dither, offsets from -0.5 to 0.5.
+constexpr double kDither[4][4] = {{-0.46875, 0.03125, -0.34375, 0.15625},
+                                  {0.28125, -0.21875, 0.40625, -0.09375},
+                                  {-0.28125, 0.21875, -0.40625, 0.09375},
+                                  {0.46875, -0.03125, 0.34375, -0.15625}};
+
 Image Gradient(const Source& s) {
     Image image = Blank(s.args[0], s.args[1]);
     const Rgb from = Unpack(s.args[2]), to = Unpack(s.args[3]);
@@ -69,9 +75,13 @@ Image Gradient(const Source& s) {
                 case Sweep::Swirl: {
                     // Outward from the centre, with five curved petals that
                     // lead the way: smooth all round, so a wipe has no seam.
+                    // The petals bend the spread without ever holding it
+                    // back (t keeps rising outward), so no level lies flat
+                    // over a wide area, and the levels are dithered: a wipe's
+                    // soft edge then blends without contour lines.
                     const double r = std::hypot(x - cx, y - cy) / far;
-                    const double petals = 0.5 + 0.5 * std::sin(5 * std::atan2(y - cy, x - cx) + 8 * r);
-                    t = 0.75 * r + 0.25 * petals;
+                    const double petals = 0.5 + 0.5 * std::sin(5 * std::atan2(y - cy, x - cx) + 3 * r);
+                    t = 0.75 * r + 0.25 * petals + kDither[y & 3][x & 3] * (4.0 / 255.0);
                     break;
                 }
             }
@@ -229,6 +239,20 @@ std::string CheckSource(const Source& s) {
             return SideOk(s.args[0]) && SideOk(s.args[0] * s.args[1]) ? "" : sides;
     }
     return "";
+}
+
+std::pair<int64_t, int64_t> SourceSize(const Source& s) {
+    switch (s.kind) {
+        case SourceKind::Png:
+            return s.png ? std::pair<int64_t, int64_t>{s.png->width, s.png->height}
+                         : std::pair<int64_t, int64_t>{};
+        case SourceKind::Orb:
+            return {s.args[0], s.args[0]};
+        case SourceKind::Spinner:
+            return {s.args[0] * s.args[1], s.args[0]};
+        default:
+            return {s.args[0], s.args[1]};
+    }
 }
 
 Image Generate(const Source& s) {

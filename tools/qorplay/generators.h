@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "image.h"
@@ -44,6 +45,9 @@ bool ParseSweep(std::string_view word, Sweep* out);
 // Checks the arguments of a generated source (sizes in range); "" when fine,
 // otherwise what is wrong.
 std::string CheckSource(const Source& source);
+
+// The size of the picture a checked source gives: width, height.
+std::pair<int64_t, int64_t> SourceSize(const Source& source);
 
 // Draws the picture (a png source is copied).
 Image Generate(const Source& source);

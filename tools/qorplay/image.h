@@ -21,4 +21,13 @@ struct Image {
 // Pictures larger than this on a side are refused: they come from scripts.
 constexpr int32_t kMaxImageSide = 8192;
 
+// The pixels a scene's pictures may take together unless told otherwise:
+// comfortable on a small machine, ample for any real scene.
+constexpr uint64_t kDefaultPictureBudget = uint64_t{2} << 30;
+
+// Picture memory of a width x height picture, as the budget counts it.
+constexpr uint64_t PictureBytes(int64_t width, int64_t height) {
+    return static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4;
+}
+
 }  // namespace qorplay

@@ -75,6 +75,39 @@ bool ReadString(std::string_view line, size_t* i, Token* token, std::string* err
     return false;
 }
 
+// Appends the UTF-8 of a code point below U+10000.
+void AppendUtf8(std::string& out, unsigned cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | cp >> 6);
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | cp >> 12);
+        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+void Widen(Token* token) {
+    token->text.clear();
+    for (auto& [raw, bytes] : token->pieces) {
+        if (!raw) {
+            std::string wide;
+            for (const char c : bytes) {
+                if (c == ' ')
+                    AppendUtf8(wide, 0x3000);
+                else if (c > ' ' && c < 0x7F)
+                    AppendUtf8(wide, 0xFF01 + static_cast<unsigned>(c - '!'));
+                else
+                    wide += c;
+            }
+            bytes = std::move(wide);
+        }
+        token->text += bytes;
+    }
+}
+
 }  // namespace
 
 bool Tokenize(std::string_view line, std::vector<Token>* out, std::string* error) {
@@ -88,9 +121,12 @@ bool Tokenize(std::string_view line, std::vector<Token>* out, std::string* error
         Token token;
         token.column = static_cast<int>(i) + 1;
         if (line[i] == '#' && !IsColour(line.substr(i))) break;
-        if (line[i] == '"') {
+        const bool wide = line.substr(i).starts_with("w\"");
+        if (line[i] == '"' || wide) {
             token.kind = Token::String;
+            if (wide) ++i;
             if (!ReadString(line, &i, &token, error)) return false;
+            if (wide) Widen(&token);
             out->push_back(std::move(token));
             continue;
         }
@@ -116,6 +152,14 @@ bool Tokenize(std::string_view line, std::vector<Token>* out, std::string* error
         out->push_back(std::move(token));
     }
     return true;
+}
+
+std::string Excerpt(std::string_view word) {
+    constexpr size_t kMost = 40;
+    if (word.size() <= kMost) return std::string(word);
+    size_t cut = kMost;
+    while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(word.substr(0, cut)) + "...";
 }
 
 bool EngineBytes(const Token& token, std::string* out, std::string* error) {

@@ -21,9 +21,17 @@ struct Token {
 
 // Words run to the next blank, except that a parenthesised group may hold
 // blanks: `rgb(255, 0, 0)` is one word. A '#' that does not begin a colour
-// (#RRGGBB) starts a comment. Returns false with a message on a broken string
-// or an unclosed parenthesis.
+// (#RRGGBB) starts a comment. A string written w"..." is wide: its ASCII
+// letters, digits, punctuation and spaces become their full-width forms
+// (U+FF01 to U+FF5E, U+3000), the only ones the engine types; line feeds and
+// \xHH bytes stay as they are. Returns false with a message on a broken
+// string or an unclosed parenthesis.
 bool Tokenize(std::string_view line, std::vector<Token>* out, std::string* error);
+
+// The start of a word for an error message: at most a few dozen bytes (cut
+// at a character boundary) followed by "...", so that a runaway word does not
+// flood the message.
+std::string Excerpt(std::string_view word);
 
 // The string's bytes for the engine: UTF-8 pieces converted to Shift-JIS.
 bool EngineBytes(const Token& token, std::string* out, std::string* error);

@@ -27,6 +27,8 @@ const char* Usage() {
            "                Escape quits\n"
            "  --assets DIR  also look for picture files in DIR\n"
            "  --check       read and check the scene, run nothing\n"
+           "  --picture-memory MIB\n"
+           "                the most the scene's pictures may take together (default 2048)\n"
            "  --quiet       no progress line\n";
 }
 
@@ -63,6 +65,14 @@ bool ParseOptions(int argc, const char* const* argv, Options* out, bool* help, s
             if (!value(&v)) return false;
             out->outDir = v;
             outGiven = true;
+        } else if (a == "--picture-memory") {
+            int64_t mib = 0;
+            if (!value(&v)) return false;
+            if (!Number(v, 1, &mib) || mib > (int64_t{1} << 40)) {
+                *error = "--picture-memory takes a size in MiB, 1 or more";
+                return false;
+            }
+            out->pictureBudget = static_cast<uint64_t>(mib) << 20;
         } else if (a == "--assets") {
             if (!value(&v)) return false;
             out->assetDirs.push_back(v);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "image.h"
+
 namespace qorplay {
 
 struct Options {
@@ -18,6 +20,7 @@ struct Options {
     bool check = false;     // read and check only
     bool progress = false;  // live progress line
     std::vector<std::string> assetDirs;
+    uint64_t pictureBudget = kDefaultPictureBudget;  // bytes the pictures may take together
 };
 
 // Parses argv; on a bad command line returns false with a message in *error.

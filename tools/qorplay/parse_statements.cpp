@@ -33,6 +33,17 @@ std::string NameOf(const Expr& id) {
 
 Arg V(SceneParser& p, Cursor& c, const std::string& what) { return ValueArg(p.Value(c, what)); }
 
+bool IsValue(const Arg& a, int64_t value) {
+    return a.kind == Arg::Value && a.expr.IsConstant() && a.expr.Constant() == value;
+}
+
+// A Film's planes sized with constants count against the picture budget; a
+// size known only while running is the engine's to refuse.
+void SpendSized(SceneParser& p, const Expr& width, const Expr& height, const std::string& what) {
+    if (width.IsConstant() && height.IsConstant() && width.Constant() > 0 && height.Constant() > 0)
+        p.SpendPicture(width.Constant(), height.Constant(), what);
+}
+
 // Statements that take only plain values, by count.
 Reader Plain(std::vector<std::string> operands) {
     return [operands](SceneParser& p, Cursor& c, Statement& st) {
@@ -61,6 +72,14 @@ Reader Call(const std::string& subject, const std::string& id) {
         st.args.push_back(V(p, c, id));
         st.args.push_back(c.AtEnd() ? NullArg() : p.ValueOrNull(c, "the value"));
     };
+}
+
+// picture|mask FILM SOURCE
+void PictureInto(SceneParser& p, Cursor& c, Statement& st) {
+    st.args.push_back(V(p, c, "the Film"));
+    auto source = std::make_shared<Source>();
+    p.ReadSource(c, source.get());
+    st.source = std::move(source);
 }
 
 const std::map<std::string, std::pair<Op, Reader>>& Readers() {
@@ -98,6 +117,10 @@ const std::map<std::string, std::pair<Op, Reader>>& Readers() {
               st.args.push_back(Id(p, c, "the property id"));
               st.layout = LayoutOf(st.args[1].expr, FilmPropLayout);
               st.args.push_back(p.Values(c, st.layout, NameOf(st.args[1].expr)));
+              const Arg& size = st.args[2];
+              if (IsValue(st.args[1], FILMPROP_IMAGE_SIZE) || IsValue(st.args[1], FILMPROP_MASK_SIZE))
+                  if (size.kind == Arg::Value)
+                      SpendSized(p, size.parts[0], size.parts[1], NameOf(st.args[1].expr));
           }}},
         {"GetFilmProp", {Op::GetFilmProp, Getter({"the Film", "the property id"}, FilmPropLayout)}},
         {"CallFilmMethod", {Op::CallFilmMethod, Call("the Film", "the method id")}},
@@ -139,8 +162,18 @@ const std::map<std::string, std::pair<Op, Reader>>& Readers() {
          {Op::Display,
           [](SceneParser& p, Cursor& c, Statement& st) {
               st.name = p.Declare(c, false);
-              st.args.push_back(V(p, c, "the width"));
-              st.args.push_back(V(p, c, "the height"));
+              // Its device context is made as written: the size is known, bounded
+              // and counted before anything runs.
+              const char* sides[] = {"the width", "the height"};
+              int64_t size[2];
+              for (int i = 0; i < 2; ++i) {
+                  size[i] = p.ConstantValue(c, sides[i]);
+                  if (size[i] < 1 || size[i] > kMaxImageSide)
+                      throw ParseFailure{"a display is 1 to " + std::to_string(kMaxImageSide) +
+                                         " pixels on a side"};
+                  st.args.push_back(ValueArg(Expr{{{ExprOp::Literal, size[i], {}}}}));
+              }
+              p.SpendPicture(size[0], size[1], "the display '" + st.name + "'");
           }}},
         // film NAME TYPE [PARENT [X Y [W H]]]
         {"film",
@@ -153,19 +186,11 @@ const std::map<std::string, std::pair<Op, Reader>>& Readers() {
                   throw ParseFailure{"film takes NAME TYPE [PARENT [X Y [WIDTH HEIGHT]]]"};
               const char* names[] = {"the parent", "x", "y", "the width", "the height"};
               for (size_t i = 0; i < left; ++i) st.args.push_back(V(p, c, names[i]));
+              if (left == 5)
+                  SpendSized(p, st.args[4].expr, st.args[5].expr, "the picture of '" + st.name + "'");
           }}},
-        {"picture",
-         {Op::Picture,
-          [](SceneParser& p, Cursor& c, Statement& st) {
-              st.args.push_back(V(p, c, "the Film"));
-              p.ReadSource(c, &st.source);
-          }}},
-        {"mask",
-         {Op::Mask,
-          [](SceneParser& p, Cursor& c, Statement& st) {
-              st.args.push_back(V(p, c, "the Film"));
-              p.ReadSource(c, &st.source);
-          }}},
+        {"picture", {Op::Picture, PictureInto}},
+        {"mask", {Op::Mask, PictureInto}},
         // wait DURATION | wait N frames | wait EVENT [from SUBJECT] [timeout DURATION]
         {"wait",
          {Op::WaitTime,
@@ -215,9 +240,9 @@ void SceneParser::ReadStatement(Cursor& c, Statement& st, bool inHandler) {
         ReadEvent(c, st);
         if (c.AtEnd()) throw ParseFailure{"'on' needs a statement to run"};
         auto handler = std::make_shared<Statement>();
-        handler->file = st.file;
         handler->line = st.line;
-        handler->text = st.text;
+        handler->textBegin = st.textBegin;
+        handler->textSize = st.textSize;
         ReadStatement(c, *handler, true);
         if (handler->op == Op::WaitTime || handler->op == Op::WaitFrames || handler->op == Op::WaitEvent)
             throw ParseFailure{"the statement of an 'on' cannot wait"};
@@ -232,10 +257,10 @@ void SceneParser::ReadStatement(Cursor& c, Statement& st, bool inHandler) {
         std::string near;
         int best = 3;
         for (const auto& [word, reader] : readers) {
-            const int d = EditDistance(head.text, word);
+            const int d = EditDistance(head.text, word, best);
             if (d < best) best = d, near = word;
         }
-        throw ParseFailure{"unknown statement '" + head.text + "'" +
+        throw ParseFailure{"unknown statement '" + Excerpt(head.text) + "'" +
                            (near.empty() ? "" : " (did you mean " + near + "?)")};
     }
     st.op = it->second.first;

@@ -15,6 +15,22 @@ namespace {
 const std::set<std::string> kReserved = {"null", "window", "from", "timeout", "frames", "event",
                                          "end",  "rgb",    "xy",   "dc",      "funcs"};
 
+// Scene files beyond this size are refused unread.
+constexpr uintmax_t kMaxSceneBytes = uintmax_t{64} << 20;
+
+// Why `path` cannot be read as a scene, or "" when it can.
+std::string SceneFileProblem(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status)) return "cannot open the scene file";
+    if (fs::is_directory(status)) return "is a directory, not a scene file";
+    if (!fs::is_regular_file(status)) return "is not a regular file";
+    if (fs::file_size(path, ec) > kMaxSceneBytes)
+        return "the scene file is larger than " + std::to_string(kMaxSceneBytes >> 20) + " MiB";
+    return "";
+}
+
 bool IsIdentifier(const std::string& s) {
     if (s.empty() || !(std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_')) return false;
     for (char c : s)
@@ -24,36 +40,38 @@ bool IsIdentifier(const std::string& s) {
 
 }  // namespace
 
-SceneParser::SceneParser(std::string path, std::vector<std::string> assetDirs)
-    : path_(std::move(path)), assetDirs_(std::move(assetDirs)) {
+SceneParser::SceneParser(std::string path, std::vector<std::string> assetDirs, uint64_t pictureBudget)
+    : path_(std::move(path)), assetDirs_(std::move(assetDirs)), pictureBudget_(pictureBudget) {
     dir_ = std::filesystem::path(path_).parent_path().string();
     result_.program.path = path_;
 }
 
 void SceneParser::Error(int line, const std::string& message) {
-    result_.errors.push_back(path_ + ":" + std::to_string(line) + ": " + message);
+    if (result_.errors.size() < kMaxReportedErrors)
+        result_.errors.push_back(path_ + ":" + std::to_string(line) + ": " + message);
+    else
+        ++result_.unreported;
 }
 
-void SceneParser::ReadLines(std::string_view text) {
-    std::istringstream in{std::string(text)};
-    std::string raw;
-    for (int number = 1; std::getline(in, raw); ++number) {
+void SceneParser::ForEachLine(std::string_view text, const std::function<void(Line&&)>& take) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a UTF-8 byte-order mark
+    for (int number = 1; !text.empty(); ++number) {
+        const size_t end = std::min(text.find('\n'), text.size());
         Line line;
         line.number = number;
-        line.text = raw;
+        line.text = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
         std::string error;
-        if (!Tokenize(raw, &line.tokens, &error)) {
+        if (!Tokenize(line.text, &line.tokens, &error))
             Error(number, error);
-            continue;
-        }
-        if (!line.tokens.empty()) lines_.push_back(std::move(line));
+        else if (!line.tokens.empty())
+            take(std::move(line));
     }
 }
 
 std::vector<AssetEntry> SceneParser::ParseAssets(std::string_view text, std::vector<std::string>* errors) {
-    ReadLines(text);
     std::vector<AssetEntry> entries;
-    for (const Line& line : lines_) {
+    ForEachLine(text, [&](Line&& line) {
         try {
             Cursor c{&line.tokens};
             const Token& file = c.Next("the file name");
@@ -66,55 +84,69 @@ std::vector<AssetEntry> SceneParser::ParseAssets(std::string_view text, std::vec
         } catch (const ParseFailure& failure) {
             Error(line.number, failure.message);
         }
-    }
+    });
     *errors = std::move(result_.errors);
     return entries;
 }
 
 ParseResult SceneParser::Parse(std::string_view text) {
-    ReadLines(text);
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        const Line& line = lines_[i];
-        if (line.tokens[0].kind == Token::Word && line.tokens[0].text == "action") {
-            i = ReadAction(i);
-            continue;
+    result_.program.source = std::string(text);
+    std::vector<Line> block;  // an action block gathered up to its `end`
+    auto unclosed = [&] {
+        Error(block[0].number, "this action block has no 'end'");
+        block.clear();
+    };
+    ForEachLine(result_.program.source, [&](Line&& line) {
+        if (!block.empty()) {
+            const bool end = line.Starts("end");
+            if (!end && line.Starts("action")) {
+                unclosed();
+            } else {
+                block.push_back(std::move(line));
+                if (end) {
+                    ReadAction(block);
+                    block.clear();
+                }
+                return;
+            }
         }
-        Statement st;
-        st.file = path_;
-        st.line = line.number;
-        st.text = line.text;
-        Cursor c{&line.tokens};
-        try {
-            ReadStatement(c, st, false);
-            result_.program.statements.push_back(std::move(st));
-        } catch (const ParseFailure& failure) {
-            Error(line.number, failure.message);
-        }
-    }
+        if (line.Starts("action"))
+            block.push_back(std::move(line));
+        else
+            ReadLine(line);
+    });
+    if (!block.empty()) unclosed();
     return std::move(result_);
+}
+
+Statement SceneParser::StatementOf(const Line& line) const {
+    Statement st;
+    st.line = line.number;
+    st.textBegin = static_cast<uint32_t>(line.text.data() - result_.program.source.data());
+    st.textSize = static_cast<uint32_t>(line.text.size());
+    return st;
+}
+
+void SceneParser::ReadLine(const Line& line) {
+    Statement st = StatementOf(line);
+    Cursor c{&line.tokens};
+    try {
+        ReadStatement(c, st, false);
+        result_.program.statements.push_back(std::move(st));
+    } catch (const ParseFailure& failure) {
+        Error(line.number, failure.message);
+    }
 }
 
 // action NAME [TARGET]
 //   [LABEL:]  OPCODE operands... | word VALUE...
 // end
-size_t SceneParser::ReadAction(size_t first) {
-    const Line& head = lines_[first];
-    size_t last = first + 1;
-    while (last < lines_.size() &&
-           !(lines_[last].tokens[0].kind == Token::Word &&
-             (lines_[last].tokens[0].text == "end" || lines_[last].tokens[0].text == "action")))
-        ++last;
-    const bool closed = last < lines_.size() && lines_[last].tokens[0].text == "end";
-    if (!closed) {
-        Error(head.number, "this action block has no 'end'");
-        return last - 1;
-    }
-    if (lines_[last].tokens.size() > 1) Error(lines_[last].number, "'end' stands alone on its line");
+void SceneParser::ReadAction(const std::vector<Line>& block) {
+    const Line& head = block.front();
+    const Line& end = block.back();
+    if (end.tokens.size() > 1) Error(end.number, "'end' stands alone on its line");
 
-    Statement st;
-    st.file = path_;
-    st.line = head.number;
-    st.text = head.text;
+    Statement st = StatementOf(head);
     st.op = Op::Action;
     bool ok = true;
     try {
@@ -131,17 +163,17 @@ size_t SceneParser::ReadAction(size_t first) {
     std::map<std::string, int64_t> labels;
     int64_t index = 0;
     std::vector<std::pair<const Line*, size_t>> bodies;  // line, first token of its words
-    for (size_t i = first + 1; i < last; ++i) {
-        const Line& line = lines_[i];
+    for (size_t i = 1; i + 1 < block.size(); ++i) {
+        const Line& line = block[i];
         size_t start = 0;
         const std::string& word = line.tokens[0].text;
         if (line.tokens[0].kind == Token::Word && word.size() > 1 && word.back() == ':') {
             const std::string label = word.substr(0, word.size() - 1);
             if (!IsIdentifier(label) || FindConstant(label) || kReserved.contains(label)) {
-                Error(line.number, "'" + label + "' cannot be a label name");
+                Error(line.number, "'" + Excerpt(label) + "' cannot be a label name");
                 ok = false;
             } else if (labels.contains(label)) {
-                Error(line.number, "the label '" + label + "' is already used in this block");
+                Error(line.number, "the label '" + Excerpt(label) + "' is already used in this block");
                 ok = false;
             }
             labels[label] = index;
@@ -170,8 +202,8 @@ size_t SceneParser::ReadAction(size_t first) {
             const Constant* k = op.kind == Token::Word ? FindConstant(op.text) : nullptr;
             const int operands = k ? OpcodeOperands(k->value) : -1;
             if (operands < 0) {
-                const std::string near = NearestConstant(op.text);
-                throw ParseFailure{"'" + op.text + "' is not an opcode" +
+                const std::string near = Listing() ? NearestConstant(op.text) : "";
+                throw ParseFailure{"'" + Excerpt(op.text) + "' is not an opcode" +
                                    (near.starts_with("ACTOP_")
                                         ? " (did you mean " + near + "?)"
                                         : "; write ACTOP_ names, or 'word VALUE' for raw words")};
@@ -195,11 +227,11 @@ size_t SceneParser::ReadAction(size_t first) {
     }
     labels_ = nullptr;
     if (ok) result_.program.statements.push_back(std::move(st));
-    return last;
 }
 
 Scope SceneParser::MakeScope() const {
     Scope scope;
+    scope.suggest = Listing();
     scope.isName = [this](const std::string& n) { return IsName(n); };
     scope.isVar = [this](const std::string& n) { return vars_.contains(n); };
     if (labels_) {
@@ -237,12 +269,18 @@ Arg SceneParser::ValueOrNull(Cursor& c, const std::string& what) {
     return ValueArg(Value(c, what));
 }
 
+// Adjacent strings make one text: "F020" w"Hello" "O".
 Arg SceneParser::EngineText(Cursor& c, const std::string& what) {
-    const Token& t = c.Next(what);
-    if (t.kind != Token::String) throw ParseFailure{what + " is a string in double quotes"};
+    if (c.AtEnd() || c.Peek().kind != Token::String) {
+        c.Next(what);
+        throw ParseFailure{what + " is a string in double quotes"};
+    }
     Arg arg = TextArg("");
-    std::string error;
-    if (!EngineBytes(t, &arg.bytes, &error)) throw ParseFailure{what + ": " + error};
+    while (!c.AtEnd() && c.Peek().kind == Token::String) {
+        std::string bytes, error;
+        if (!EngineBytes(c.Next(what), &bytes, &error)) throw ParseFailure{what + ": " + error};
+        arg.bytes += bytes;
+    }
     return arg;
 }
 
@@ -281,13 +319,15 @@ Arg SceneParser::Values(Cursor& c, Layout layout, const std::string& what) {
 
 std::string SceneParser::Declare(Cursor& c, bool action) {
     const Token& t = c.Next(action ? "the Action's name" : "the Film's name");
-    if (t.kind != Token::Word || !IsIdentifier(t.text)) throw ParseFailure{"'" + t.text + "' is not a name"};
+    if (t.kind != Token::Word || !IsIdentifier(t.text))
+        throw ParseFailure{"'" + Excerpt(t.text) + "' is not a name"};
     if (FindConstant(t.text))
         throw ParseFailure{"'" + t.text + "' is a constant of qor.h and cannot be a name"};
     if (kReserved.contains(t.text)) throw ParseFailure{"'" + t.text + "' is a reserved word"};
     const auto it = names_.find(t.text);
     if (it != names_.end() && it->second != action)
-        throw ParseFailure{"'" + t.text + "' already names " + (it->second ? "an Action" : "a Film")};
+        throw ParseFailure{"'" + Excerpt(t.text) + "' already names " +
+                           (it->second ? "an Action" : "a Film")};
     names_[t.text] = action;
     return t.text;
 }
@@ -300,7 +340,7 @@ void SceneParser::Outs(Cursor& c, size_t most, std::vector<std::string>* outs) {
     while (!c.AtEnd()) {
         const Token& t = c.Next("a variable");
         if (t.kind != Token::Word || !IsIdentifier(t.text))
-            throw ParseFailure{"'" + t.text + "' is not a variable name"};
+            throw ParseFailure{"'" + Excerpt(t.text) + "' is not a variable name"};
         if (++count > most)
             throw ParseFailure{"this read gives " + std::to_string(most) + " value" + (most == 1 ? "" : "s")};
         vars_.insert(t.text);
@@ -309,28 +349,36 @@ void SceneParser::Outs(Cursor& c, size_t most, std::vector<std::string>* outs) {
 }
 
 void SceneParser::End(const Cursor& c) {
-    if (!c.AtEnd()) throw ParseFailure{"unexpected '" + c.Peek().text + "' at the end of the line"};
+    if (!c.AtEnd()) throw ParseFailure{"unexpected '" + Excerpt(c.Peek().text) + "' at the end of the line"};
 }
 
 std::string SceneParser::FindFile(const std::string& name) const {
     namespace fs = std::filesystem;
     std::vector<std::string> tried;
     std::error_code ec;
+    // The first place that has something of that name decides; a directory
+    // or a device there is an error, not a reason to look further.
+    auto found = [&](const fs::path& p) {
+        if (!fs::exists(p, ec)) return false;
+        if (!fs::is_regular_file(p, ec))
+            throw ParseFailure{"'" + Excerpt(p.string()) + "' is not a regular file"};
+        return true;
+    };
     if (fs::path(name).is_absolute()) {
-        if (fs::is_regular_file(name, ec)) return name;
+        if (found(name)) return name;
         tried.push_back(name);
     } else {
         std::vector<std::string> dirs{dir_.empty() ? "." : dir_};
         dirs.insert(dirs.end(), assetDirs_.begin(), assetDirs_.end());
         for (const std::string& d : dirs) {
             const fs::path p = fs::path(d) / name;
-            if (fs::is_regular_file(p, ec)) return p.string();
+            if (found(p)) return p.string();
             tried.push_back(d);
         }
     }
     std::string where;
     for (const std::string& t : tried) where += (where.empty() ? "" : ", ") + t;
-    throw ParseFailure{"cannot find the file '" + name + "' (looked in " + where + ")"};
+    throw ParseFailure{"cannot find the file '" + Excerpt(name) + "' (looked in " + where + ")"};
 }
 
 // GENERATOR ARGS...: see generators.h.
@@ -340,18 +388,15 @@ void SceneParser::ReadSource(Cursor& c, Source* out) {
     if (!spec) {
         std::string known;
         for (const GeneratorSpec& g : Generators()) known += std::string(known.empty() ? "" : ", ") + g.name;
-        throw ParseFailure{"'" + t.text + "' is not a picture source (known: " + known + ")"};
+        throw ParseFailure{"'" + Excerpt(t.text) + "' is not a picture source (known: " + known + ")"};
     }
     out->kind = spec->kind;
     if (spec->kind == SourceKind::Png) {
         const Token& file = c.Next("the PNG file");
         if (file.kind != Token::String) throw ParseFailure{"the PNG file is a string in double quotes"};
         out->path = FindFile(file.text);
-        auto image = std::make_shared<Image>();
-        std::string error;
-        if (!ReadPng(out->path, image.get(), &error))
-            throw ParseFailure{"cannot read " + out->path + ": " + error};
-        out->png = std::move(image);
+        out->png = DecodedPng(out->path, file.text);
+        SpendPicture(out->png->width, out->png->height, "the picture '" + Excerpt(file.text) + "'");
         return;
     }
     while (!c.AtEnd() && static_cast<int>(out->args.size()) < spec->required + spec->optional) {
@@ -364,11 +409,40 @@ void SceneParser::ReadSource(Cursor& c, Source* out) {
     if (spec->kind == SourceKind::Gradient && !c.AtEnd()) {
         const Token& sweep = c.Next("a direction");
         if (!ParseSweep(sweep.text, &out->sweep))
-            throw ParseFailure{"'" + sweep.text + "' is no direction: " + spec->usage};
+            throw ParseFailure{"'" + Excerpt(sweep.text) + "' is no direction: " + spec->usage};
     }
     if (!c.AtEnd()) throw ParseFailure{std::string("too many arguments: ") + spec->usage};
     const std::string problem = CheckSource(*out);
     if (!problem.empty()) throw ParseFailure{std::string(spec->name) + ": " + problem};
+    const auto [width, height] = SourceSize(*out);
+    SpendPicture(width, height, std::string("the ") + spec->name);
+}
+
+std::shared_ptr<const Image> SceneParser::DecodedPng(const std::string& path, const std::string& written) {
+    std::error_code ec;
+    std::string key = std::filesystem::weakly_canonical(path, ec).string();
+    if (ec) key = path;
+    if (const auto it = pngs_.find(key); it != pngs_.end()) return it->second;
+    PngReader reader;
+    std::string error;
+    if (!reader.OpenFile(path, &error)) throw ParseFailure{"cannot read " + Excerpt(path) + ": " + error};
+    // The decoded copy is held for the whole run, once.
+    SpendPicture(reader.width(), reader.height(), "the decoded file '" + Excerpt(written) + "'");
+    auto image = std::make_shared<Image>();
+    if (!reader.Decode(image.get(), &error))
+        throw ParseFailure{"cannot read " + Excerpt(path) + ": " + error};
+    pngs_[key] = image;
+    return image;
+}
+
+void SceneParser::SpendPicture(int64_t width, int64_t height, const std::string& what) {
+    const uint64_t bytes = PictureBytes(width, height);
+    if (bytes > pictureBudget_ - std::min(pictureBytes_, pictureBudget_))
+        throw ParseFailure{what + " (" + std::to_string(width) + " x " + std::to_string(height) + ", " +
+                           std::to_string((bytes + (1 << 20) - 1) >> 20) +
+                           " MiB) would take the scene's pictures past their memory budget of " +
+                           std::to_string(pictureBudget_ >> 20) + " MiB (see --picture-memory)"};
+    pictureBytes_ += bytes;
 }
 
 // EVENT [from SUBJECT] [timeout DURATION], EVENT being a QOREVENT_ name or
@@ -392,25 +466,30 @@ void SceneParser::ReadEvent(Cursor& c, Statement& st) {
 }
 
 ParseResult ParseSceneText(std::string_view text, const std::string& path,
-                           const std::vector<std::string>& assetDirs) {
-    return SceneParser(path, assetDirs).Parse(text);
+                           const std::vector<std::string>& assetDirs, uint64_t pictureBudget) {
+    return SceneParser(path, assetDirs, pictureBudget).Parse(text);
 }
 
 std::vector<AssetEntry> ParseAssetList(std::string_view text, const std::string& path,
                                        std::vector<std::string>* errors) {
-    return SceneParser(path, {}).ParseAssets(text, errors);
+    return SceneParser(path, {}, UINT64_MAX).ParseAssets(text, errors);
 }
 
-ParseResult ParseSceneFile(const std::string& path, const std::vector<std::string>& assetDirs) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        ParseResult r;
-        r.errors.push_back(path + ": cannot open the scene file");
-        return r;
+ParseResult ParseSceneFile(const std::string& path, const std::vector<std::string>& assetDirs,
+                           uint64_t pictureBudget) {
+    ParseResult refused;
+    const std::string problem = SceneFileProblem(path);
+    if (!problem.empty()) {
+        refused.errors.push_back(path + ": " + problem);
+        return refused;
     }
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
-    text << in.rdbuf();
-    return ParseSceneText(text.str(), path, assetDirs);
+    if (!(in && text << in.rdbuf())) {
+        refused.errors.push_back(path + ": cannot open the scene file");
+        return refused;
+    }
+    return ParseSceneText(text.str(), path, assetDirs, pictureBudget);
 }
 
 }  // namespace qorplay

@@ -2,7 +2,9 @@
 // names, operands) and parse_statements.cpp (one reader per statement).
 #pragma once
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,7 +38,8 @@ struct Cursor {
 
 class SceneParser {
   public:
-    SceneParser(std::string path, std::vector<std::string> assetDirs);
+    SceneParser(std::string path, std::vector<std::string> assetDirs,
+                uint64_t pictureBudget = kDefaultPictureBudget);
     ParseResult Parse(std::string_view text);
     std::vector<AssetEntry> ParseAssets(std::string_view text, std::vector<std::string>* errors);
 
@@ -52,6 +55,9 @@ class SceneParser {
     void End(const Cursor& c);
     void ReadSource(Cursor& c, Source* out);
     void ReadEvent(Cursor& c, Statement& st);
+    // Counts a picture of that size against the budget; `what` names it in
+    // the error.
+    void SpendPicture(int64_t width, int64_t height, const std::string& what);
     // Reads one statement from the cursor (used for whole lines and for the
     // statement of an `on`).
     void ReadStatement(Cursor& c, Statement& st, bool inHandler);
@@ -59,24 +65,39 @@ class SceneParser {
   private:
     struct Line {
         int number = 0;
-        std::string text;
+        std::string_view text;
         std::vector<Token> tokens;
+        bool Starts(const char* word) const {
+            return tokens[0].kind == Token::Word && tokens[0].text == word;
+        }
     };
 
     void Error(int line, const std::string& message);
-    void ReadLines(std::string_view text);
-    size_t ReadAction(size_t first);
+    // Whether the next error is still listed; past that, errors are only
+    // counted and nothing is spent on suggestions.
+    bool Listing() const { return result_.errors.size() < kMaxReportedErrors; }
+    // Splits `text` into lines and hands on each that holds words, one at a
+    // time: only an action block is ever held whole.
+    void ForEachLine(std::string_view text, const std::function<void(Line&&)>& take);
+    Statement StatementOf(const Line& line) const;
+    void ReadLine(const Line& line);
+    // `block` runs from the `action` line to its `end`.
+    void ReadAction(const std::vector<Line>& block);
     bool IsName(const std::string& name) const { return names_.contains(name); }
     Scope MakeScope() const;
     std::string FindFile(const std::string& name) const;
+    // A PNG file decoded once, however many statements use it.
+    std::shared_ptr<const Image> DecodedPng(const std::string& path, const std::string& written);
 
     std::string path_;
     std::string dir_;
     std::vector<std::string> assetDirs_;
-    std::vector<Line> lines_;
     std::map<std::string, bool> names_;  // Films and Actions declared so far (true: an Action)
     std::set<std::string> vars_;
     const std::map<std::string, int64_t>* labels_ = nullptr;  // inside an action block
+    uint64_t pictureBudget_;
+    uint64_t pictureBytes_ = 0;
+    std::map<std::string, std::shared_ptr<const Image>> pngs_;  // by the file as found
     ParseResult result_;
 };
 

@@ -136,7 +136,7 @@ void Player::WaitEvent(const Statement& st) {
     scriptMs_ = elapsedMs_;
     if (found || stop_) return;
     const char* name = ConstantName("QOREVENT_", st.eventCode);
-    err_ << st.file << ":" << st.line << ": error: no "
+    err_ << program_.path << ":" << st.line << ": error: no "
          << (name ? name : "event " + std::to_string(st.eventCode))
          << (st.hasSubject ? " from " + SubjectName(EventSubject(st.eventCode) == EventPart::Action, subject)
                            : "")
@@ -253,15 +253,17 @@ void Player::NoteSetting(int64_t id, int64_t value) {
 }
 
 void Player::Warn(const Statement& st, const std::string& message) {
-    err_ << st.file << ":" << st.line << ": warning: " << message << "\n";
+    err_ << program_.path << ":" << st.line << ": warning: " << message << "\n";
+}
+
+std::string_view Player::Written(const Statement& st) const {
+    const std::string_view text = program_.Text(st);
+    return text.substr(std::min(text.find_first_not_of(" \t"), text.size()));
 }
 
 void Player::Trace(const Statement& st, const std::string& result) {
     if (!options_.trace) return;
-    std::string text = st.text;
-    const size_t first = text.find_first_not_of(" \t");
-    text = first == std::string::npos ? "" : text.substr(first);
-    out_ << st.file << ":" << st.line << ": " << text << "  => " << result << "  (last error "
+    out_ << program_.path << ":" << st.line << ": " << Written(st) << "  => " << result << "  (last error "
          << DescribeError(QorLastError()) << ")\n";
 }
 

@@ -52,6 +52,8 @@ struct Player {
     void Bind(const Statement& st, int64_t id, bool action);
     void SetVar(const std::string& name, int64_t v) { vars_[name] = v; }
     void Warn(const Statement& st, const std::string& message);
+    // The statement's line as written, without its indent.
+    std::string_view Written(const Statement& st) const;
     void Trace(const Statement& st, const std::string& result);
     void Result(const Statement& st, const char* call, int64_t result);  // trace it, warn on -1
     void NoteSetting(int64_t id, int64_t value);

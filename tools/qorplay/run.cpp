@@ -6,6 +6,7 @@
 #include "options.h"
 #include "parser.h"
 #include "player.h"
+#include "warnings.h"
 #include "window.h"
 
 namespace qorplay {
@@ -28,15 +29,24 @@ int Play(int argc, const char* const* argv, std::ostream& out, std::ostream& err
 #ifdef QORPLAY_ASSET_DIR
     options.assetDirs.push_back(QORPLAY_ASSET_DIR);
 #endif
-    const ParseResult parsed = ParseSceneFile(options.scene, options.assetDirs);
+    const ParseResult parsed = ParseSceneFile(options.scene, options.assetDirs, options.pictureBudget);
     if (!parsed.ok()) {
         for (const std::string& e : parsed.errors) err << e << "\n";
-        err << "qorplay: " << parsed.errors.size() << (parsed.errors.size() == 1 ? " error" : " errors")
-            << " in " << options.scene << "; nothing was run\n";
+        if (parsed.unreported > 0) err << "qorplay: ... and " << parsed.unreported << " more\n";
+        const size_t count = parsed.errors.size() + parsed.unreported;
+        err << "qorplay: " << count << (count == 1 ? " error" : " errors") << " in " << options.scene
+            << "; nothing was run\n";
         return 2;
     }
+    const std::vector<std::string> warnings = SceneWarnings(parsed.program);
+    for (size_t i = 0; i < warnings.size() && i < kMaxReportedErrors; ++i) err << warnings[i] << "\n";
+    if (warnings.size() > kMaxReportedErrors)
+        err << "qorplay: ... and " << warnings.size() - kMaxReportedErrors << " more warnings\n";
     if (options.check) {
-        out << options.scene << ": " << parsed.program.statements.size() << " statements, no errors\n";
+        out << options.scene << ": " << parsed.program.statements.size() << " statements, no errors";
+        if (!warnings.empty())
+            out << ", " << warnings.size() << (warnings.size() == 1 ? " warning" : " warnings");
+        out << "\n";
         return 0;
     }
 

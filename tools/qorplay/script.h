@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "expr.h"
@@ -71,17 +72,18 @@ inline Arg NullArg() { return Arg{Arg::Null, {}, {}, {}}; }
 inline Arg ValueArg(Expr e) { return Arg{Arg::Value, std::move(e), {}, {}}; }
 inline Arg TextArg(std::string bytes) { return Arg{Arg::Text, {}, {}, std::move(bytes)}; }
 
+// Scripts may hold millions of lines: a statement keeps only what it runs
+// with, its line's text stays in the Program's source.
 struct Statement {
-    std::string file;
     int line = 0;
-    std::string text;  // the line as written, for traces
+    uint32_t textBegin = 0, textSize = 0;  // the line as written, in Program::source
     Op op = Op::Print;
-    std::string name;                // the Film or Action a line declares
-    std::vector<Arg> args;           // operands in order
-    std::vector<std::string> outs;   // variables a getter sets
-    Layout layout = Layout::Single;  // how the value operands are pointed at
-    std::vector<Expr> words;         // action: the script
-    Source source;                   // picture, mask
+    std::string name;                      // the Film or Action a line declares
+    std::vector<Arg> args;                 // operands in order
+    std::vector<std::string> outs;         // variables a getter sets
+    Layout layout = Layout::Single;        // how the value operands are pointed at
+    std::vector<Expr> words;               // action: the script
+    std::shared_ptr<const Source> source;  // picture, mask
     // wait for an event: its code, an optional subject, the longest wait.
     int64_t eventCode = 0;
     bool hasSubject = false;
@@ -92,7 +94,12 @@ struct Statement {
 
 struct Program {
     std::string path;
+    std::string source;  // the script as read
     std::vector<Statement> statements;
+
+    std::string_view Text(const Statement& st) const {
+        return std::string_view(source).substr(st.textBegin, st.textSize);
+    }
 };
 
 }  // namespace qorplay

@@ -1,0 +1,159 @@
+#include "film/region_store.h"
+
+#include <algorithm>
+
+namespace qor {
+namespace {
+
+// Cells of at least 16 pixels, at most 64 of them along either side.
+constexpr int32_t kMinCellShift = 4;
+constexpr int32_t kMaxCellsPerSide = 32;
+
+// Order labels leave this much room between neighbours, so a piece can be
+// put between two of them many times before the list is relabelled.
+constexpr int64_t kOrderGap = int64_t{1} << 24;
+
+struct CellSpan {
+    int32_t x0, y0, x1, y1;  // inclusive
+};
+
+// The cells a non-empty rectangle meets.
+CellSpan CellsOf(const RegionStore& s, const Rect& r) {
+    return {StoreCell(r.left, s.cellShift, s.columns), StoreCell(r.top, s.cellShift, s.rows),
+            StoreCell(r.right - 1, s.cellShift, s.columns), StoreCell(r.bottom - 1, s.cellShift, s.rows)};
+}
+
+template <typename Visit>
+void ForEachCell(RegionStore& s, const Rect& r, Visit visit) {
+    const CellSpan c = CellsOf(s, r);
+    for (int32_t y = c.y0; y <= c.y1; ++y)
+        for (int32_t x = c.x0; x <= c.x1; ++x) visit(s.cells[static_cast<size_t>(y) * s.columns + x]);
+}
+
+CellEntry* Find(std::vector<CellEntry>& cell, int32_t node) {
+    return &*std::find_if(cell.begin(), cell.end(), [node](const CellEntry& e) { return e.node == node; });
+}
+
+void Drop(std::vector<CellEntry>& cell, int32_t node) {
+    *Find(cell, node) = cell.back();
+    cell.pop_back();
+}
+
+void Unlist(RegionStore& s, int32_t node) {
+    ForEachCell(s, s.nodes[node].rect, [node](std::vector<CellEntry>& cell) { Drop(cell, node); });
+}
+
+void List(RegionStore& s, int32_t node) {
+    const Rect rect = s.nodes[node].rect;
+    ForEachCell(s, rect, [node, rect](std::vector<CellEntry>& cell) { cell.push_back({rect, node}); });
+}
+
+void Relabel(RegionStore& s) {
+    int64_t order = 0;
+    for (int32_t n = s.head; n >= 0; n = s.nodes[n].next, order += kOrderGap) s.nodes[n].order = order;
+}
+
+// A label between the node and the one after it; relabels when there is
+// no room left.
+int64_t OrderAfter(RegionStore& s, int32_t node) {
+    if (node < 0) return 0;
+    const int32_t next = s.nodes[node].next;
+    if (next < 0) {
+        if (s.nodes[node].order > INT64_MAX - kOrderGap) Relabel(s);
+        return s.nodes[node].order + kOrderGap;
+    }
+    if (s.nodes[next].order - s.nodes[node].order < 2) Relabel(s);
+    return s.nodes[node].order + (s.nodes[next].order - s.nodes[node].order) / 2;
+}
+
+}  // namespace
+
+void StoreReset(RegionStore& s, int32_t width, int32_t height) {
+    s.nodes.clear();
+    s.freeNodes.clear();
+    s.head = s.tail = -1;
+    s.orderStale = false;
+    int32_t shift = kMinCellShift;
+    while (shift < 30 && (std::max(width, height) >> shift) >= kMaxCellsPerSide) ++shift;
+    const int32_t columns = std::max(1, (width + (1 << shift) - 1) >> shift);
+    const int32_t rows = std::max(1, (height + (1 << shift) - 1) >> shift);
+    if (shift != s.cellShift || columns != s.columns || rows != s.rows) {
+        s.cellShift = shift;
+        s.columns = columns;
+        s.rows = rows;
+        s.cells.assign(static_cast<size_t>(columns) * rows, {});
+    } else {
+        for (auto& cell : s.cells) cell.clear();
+    }
+}
+
+void StoreOverlapping(const RegionStore& s, const Rect& area, std::vector<int32_t>& out) {
+    const size_t first = out.size();
+    StoreVisitOverlapping(s, area, [&out](int32_t node) { out.push_back(node); });
+    std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+              [&s](int32_t a, int32_t b) { return s.nodes[a].order < s.nodes[b].order; });
+}
+
+void StoreReserve(RegionStore& s, const Rect* inserted, int32_t count) {
+    if (s.freeNodes.size() < static_cast<size_t>(count)) s.nodes.reserve(s.nodes.size() + count);
+    s.freeNodes.reserve(s.nodes.capacity());  // every node may come free
+    const size_t room = static_cast<size_t>(count);
+    for (int32_t i = 0; i < count; ++i) {
+        ForEachCell(s, inserted[i], [room](std::vector<CellEntry>& cell) {
+            if (cell.capacity() - cell.size() < room)
+                cell.reserve(std::max(cell.size() + room, 2 * cell.size()));
+        });
+    }
+}
+
+// The new rectangle lies inside the old one, so it only leaves cells.
+void StoreReplace(RegionStore& s, int32_t node, const Rect& rect) {
+    const CellSpan was = CellsOf(s, s.nodes[node].rect);
+    const CellSpan now = CellsOf(s, rect);
+    for (int32_t y = was.y0; y <= was.y1; ++y) {
+        for (int32_t x = was.x0; x <= was.x1; ++x) {
+            std::vector<CellEntry>& cell = s.cells[static_cast<size_t>(y) * s.columns + x];
+            if (y >= now.y0 && y <= now.y1 && x >= now.x0 && x <= now.x1) {
+                Find(cell, node)->rect = rect;
+            } else {
+                Drop(cell, node);
+            }
+        }
+    }
+    s.nodes[node].rect = rect;
+    s.orderStale = true;
+}
+
+void StoreRemove(RegionStore& s, int32_t node) {
+    Unlist(s, node);
+    RegionNode& n = s.nodes[node];
+    (n.prev >= 0 ? s.nodes[n.prev].next : s.head) = n.next;
+    (n.next >= 0 ? s.nodes[n.next].prev : s.tail) = n.prev;
+    s.freeNodes.push_back(node);  // within the capacity the node once took
+    s.orderStale = true;
+}
+
+void StoreInsertAfter(RegionStore& s, int32_t after, const Rect& rect) {
+    if (after < 0) after = s.tail;
+    const int64_t order = OrderAfter(s, after);
+    int32_t node;
+    if (!s.freeNodes.empty()) {
+        node = s.freeNodes.back();
+        s.freeNodes.pop_back();
+    } else {
+        node = static_cast<int32_t>(s.nodes.size());
+        s.nodes.push_back({});
+    }
+    const int32_t next = after >= 0 ? s.nodes[after].next : s.head;
+    s.nodes[node] = RegionNode{rect, order, after, next};
+    (after >= 0 ? s.nodes[after].next : s.head) = node;
+    (next >= 0 ? s.nodes[next].prev : s.tail) = node;
+    List(s, node);
+    s.orderStale = true;
+}
+
+void StoreCopyInOrder(const RegionStore& s, Rect* out) {
+    for (int32_t n = s.head; n >= 0; n = s.nodes[n].next) *out++ = s.nodes[n].rect;
+}
+
+}  // namespace qor

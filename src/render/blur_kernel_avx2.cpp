@@ -1,0 +1,21 @@
+// The blur pass thirty-two bytes at a time with AVX2, for processors that
+// have it (asked at run time; the rest of the engine is built for plain
+// x86-64).
+#include "render/effect_kernels.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+
+#define QOR_LANES_INLINE __attribute__((target("avx2"), always_inline)) inline
+#include "render/blur_steps.h"
+
+namespace qor {
+
+__attribute__((target("avx2"))) void BlurRowAvx2(uint8_t* dst, const uint8_t* up, const uint8_t* centre,
+                                                 const uint8_t* down, size_t n) {
+    if (n < sizeof(V256)) return BlurRowSse2(dst, up, centre, down, n);
+    BlurSteps<V256>(dst, up, centre, down, n);
+}
+
+}  // namespace qor
+
+#endif

@@ -1,0 +1,52 @@
+#pragma once
+// The blur pass in vector steps, written once for both widths of
+// vector_lanes.h. A vector kernel's file includes this after defining
+// QOR_LANES_INLINE as the attributes of its instruction set; the contents
+// are private to that file.
+//
+// A step works in 16-bit lanes. With b the sum of all five bytes and c the
+// centre, the weighted sum 115 (b - c) + 51 c = 115 b - 64 c reaches 130305:
+// one bit more than a lane holds. Its half, 57 b + floor(b / 2) - 32 c, stays
+// below 65536 and keeps every bit that the shift by 9 keeps; the lanes may
+// wrap on the way, as only that final value has to fit.
+#include <cstddef>
+#include <cstdint>
+
+#include "render/vector_lanes.h"
+
+#ifndef QOR_LANES_INLINE
+#error "define QOR_LANES_INLINE before including blur_steps.h"
+#endif
+
+namespace qor {
+namespace {
+
+// Half a vector of results, from the bytes at the three row pointers.
+template <typename V>
+QOR_LANES_INLINE V BlurLanes(const uint8_t* up, const uint8_t* centre, const uint8_t* down) {
+    const V middle = LoadWidened<V>(centre);
+    const V sum = Add16(Add16(Add16(LoadWidened<V>(up), LoadWidened<V>(down)),
+                              Add16(LoadWidened<V>(centre - 3), LoadWidened<V>(centre + 3))),
+                        middle);
+    const V half = Sub16(Add16(MulLow16(sum, Splat16<V>(57)), ShiftRight16<1>(sum)), ShiftLeft16<5>(middle));
+    return ShiftRight16<8>(half);
+}
+
+// n >= sizeof(V). Whole vectors from the row's start, and one more ending
+// at its end, which may write bytes of the one before again: with the same
+// values, as the rows read are not the row written.
+template <typename V>
+QOR_LANES_INLINE void BlurSteps(uint8_t* dst, const uint8_t* up, const uint8_t* centre, const uint8_t* down,
+                                size_t n) {
+    constexpr size_t step = sizeof(V);
+    constexpr size_t half = step / 2;
+    for (size_t i = 0;; i += step) {
+        if (i + step > n) i = n - step;
+        StoreNarrowed(dst + i, BlurLanes<V>(up + i, centre + i, down + i),
+                      BlurLanes<V>(up + i + half, centre + i + half, down + i + half));
+        if (i + step == n) return;
+    }
+}
+
+}  // namespace
+}  // namespace qor
