@@ -103,6 +103,20 @@ TEST_F(ActionEasingTest, StoppedMoveResumesOnItsCurve) {
     EXPECT_EQ(X(), 250);
 }
 
+// A curve left pending by a script does not reach the next script.
+TEST_F(ActionEasingTest, ClearingTheScriptDropsThePendingCurve) {
+    const int32_t a = NewAction({ACTOP_EASE, QOREASE_QUAD_IN, ACTOP_WAIT, -1}, film);
+    Call(a, ACTMETHOD_PLAY);
+    Progress(10);
+    ASSERT_EQ(Prop(a, ACTPROP_STATE), ACTSTATE_STOPPED);
+    Call(a, ACTMETHOD_CLEAR_SCRIPT);
+    for (int32_t w : {ACTOP_ANIM_BY, FILMPROP_X, 1000, 100, ACTOP_END})
+        ASSERT_EQ(CallActMethod(a, ACTMETHOD_APPEND_WORD, &w), 0);
+    Call(a, ACTMETHOD_PLAY);
+    Progress(25);
+    EXPECT_EQ(X(), 250);
+}
+
 TEST_F(ActionEasingTest, BadOperandsStopTheScript) {
     const struct {
         const char* name;
