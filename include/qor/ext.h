@@ -116,12 +116,12 @@ extern "C" {
                                                   QORERR_PARAM and changes nothing. */
 
 /* Values of FILMPROP_BLEND_MODE, per channel, bytes 0..255: */
-#define QORBLEND_NORMAL             0 /* s: today's blend */
+#define QORBLEND_NORMAL             0 /* s: the blend of qor.h */
 #define QORBLEND_ADD                1 /* min(255, d + s): light */
 #define QORBLEND_SUBTRACT           2 /* max(0, d - s) */
 #define QORBLEND_MULTIPLY           3 /* s * d / 255, rounded: shadow */
 #define QORBLEND_SCREEN             4 /* s + d - s * d / 255 */
-#define QORBLEND_OVERLAY            5 /* multiply (d < 128) or screen (d >= 128) by 2 d */
+#define QORBLEND_OVERLAY            5 /* d < 128: multiply by 2 d; else screen by 2 d - 255 */
 #define QORBLEND_DARKEN             6 /* min(s, d) */
 #define QORBLEND_LIGHTEN            7 /* max(s, d) */
 #define QORBLEND_DIFFERENCE         8 /* |s - d| */

@@ -105,7 +105,8 @@ int64_t BackIn(int64_t t) {
 int64_t ElasticIn(int64_t t) {
     if (t == 0 || t == kOne) return t;
     // sin((10 t - 10.75) 2 pi / 3), in turns.
-    return -Mul(Exp2(10 * t - 10 * kOne), SinTurns((10 * t - Fixed(10.75)) / 3));
+    constexpr int64_t kPhase = Fixed(10.75);
+    return -Mul(Exp2(10 * t - 10 * kOne), SinTurns((10 * t - kPhase) / 3));
 }
 
 // The bounce on the end: four arcs of 121/16 (t - c)^2 + h; with
