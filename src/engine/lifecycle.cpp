@@ -31,6 +31,8 @@ bool AllocateTables() {
     EngineState& e = Engine();
     if (!SizeUsable(e.maxFilms) || !SizeUsable(e.maxDisplays) || !SizeUsable(e.maxActions)) return false;
     e.filmTable = new (std::nothrow) Film* [e.maxFilms] {};
+    e.filmSlotHint = 0;
+    e.anySourceLinks = false;
     if (!e.filmTable) return false;
     filmSlots = e.maxFilms;
     e.displayFilm = new (std::nothrow) Film* [e.maxDisplays] {};

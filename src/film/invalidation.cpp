@@ -14,13 +14,30 @@ void MarkDirty(Film* film) {
 }
 
 void MarkAncestors(Film* film) {
-    for (Film* f = film; f != nullptr; f = f->parent) {
-        if (f->updatesEnabled == 0) return;
-        f->needsRedraw = 1;
-        f->childrenNeedRedraw = 1;
-        if (f->parent == nullptr) Engine().frameState.fetch_or(2);
+    EngineState& engine = Engine();
+    const uint64_t generation = engine.markGeneration;
+    int32_t toRoot = 0;
+    Film* end = film;
+    for (; end != nullptr; end = end->parent) {
+        if (end->updatesEnabled == 0) break;
+        if (end->markedIn == generation) {
+            toRoot = end->markedToRoot;
+            break;
+        }
+        end->needsRedraw = 1;
+        end->childrenNeedRedraw = 1;
+        if (end->parent == nullptr) toRoot = 1;
+    }
+    // Set again for a branch flagged earlier too: the frame may have cleared
+    // the bit since.
+    if (toRoot) engine.frameState.fetch_or(2);
+    for (Film* f = film; f != end; f = f->parent) {
+        f->markedIn = generation;
+        f->markedToRoot = toRoot;
     }
 }
+
+void ForgetMarkedBranches() { ++Engine().markGeneration; }
 
 void InvalidateInParent(Film* film) {
     if (film == nullptr || film->parent == nullptr) return;
@@ -61,6 +78,7 @@ void ResetUpdateRect(const Film* film, Rect& out) {
 int32_t SkipRedraw(Film* film) {
     film->needsRedraw = 0;
     film->childrenNeedRedraw = 0;
+    ForgetMarkedBranches();
     RegionClear(film->dirtyRegion);
     return -1;
 }

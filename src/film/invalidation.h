@@ -25,8 +25,14 @@ inline void ShiftRect(Rect& r, int32_t dx, int32_t dy) {
 void MarkDirty(Film* film);
 // Flags this Film and every one above it for the redraw pass, stopping (this
 // Film included) at the first one whose updates are frozen; reaching a root
-// sets frameState to 2.
+// sets frameState to 2. The climb also ends at a Film it passed earlier in
+// the same mark generation, whose branch is flagged already, so that marks
+// deep in a tree cost no more than the unflagged part of their branch.
 void MarkAncestors(Film* film);
+// Starts a new mark generation. Anything that clears flags, freezes or thaws
+// a Film, or moves a Film with children calls it, since branches flagged
+// before may no longer be.
+void ForgetMarkedBranches();
 // Adds the area the Film covers (ComputeUpdateRect) to its parent's
 // dirtyRegion; nothing for a root. Sets no flags.
 void InvalidateInParent(Film* film);

@@ -124,7 +124,10 @@ int32_t NormalRedraw(Film* root) {
             continue;
         }
         FinishRedraw(film);
-        if (film == root) return 0;
+        if (film == root) {
+            ForgetMarkedBranches();  // the flags of the whole branch are clear
+            return 0;
+        }
         child = film->nextSibling;
         film = film->parent;
     }

@@ -6,7 +6,8 @@
 //
 // Scenes are seeded and bounded, so a failure names the seed and the step and
 // replays with QOR_DIFFERENTIAL_SEED=<seed>. QOR_DIFFERENTIAL_SCENES=<n> runs
-// more scenes per mode. New kinds of change go into kStepKinds.
+// more scenes per mode. New kinds of change go into kStepKinds, and any
+// property they change into CopyFilm, so that the copy carries it too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,6 +39,11 @@ constexpr int kDefaultScenes = 150;
 
 // What a Film of the scene is. Containers hold children and are composed from
 // them; leaves hold pictures of their own, which links may show elsewhere.
+// Left out are states whose picture depends on their history by design: a
+// container with an origin (opaque children are copied without it), a
+// container that is not transparent (its picture is never cleared), frozen
+// Films and transitions (they keep earlier pictures), drawing into a group's
+// own planes, and the display's background, which always covers it whole.
 enum class Kind { kDisplay, kBackground, kPlain, kAlpha, kAdjust, kText, kGroup };
 
 uint32_t TypeWord(Kind kind) {
@@ -107,8 +113,7 @@ class Scene {
     const Node& node(int32_t film) const { return nodes_.at(film); }
     const std::map<int32_t, Node>& nodes() const { return nodes_; }
 
-    // Films of the scene that `accept` takes; the display and the background
-    // are never changed by the steps.
+    // Films of the scene that `accept` takes.
     std::vector<int32_t> Films(const std::function<bool(Kind)>& accept) const {
         std::vector<int32_t> out;
         for (const auto& [film, node] : nodes_) {
@@ -298,6 +303,16 @@ int32_t PickFilm(Scene& s, const std::function<bool(Kind)>& accept) {
 }
 bool AnyChangeable(Kind k) { return k != Kind::kDisplay && k != Kind::kBackground; }
 
+// Applies `change` to a Film that `accept` takes; false when there is none.
+bool ChangeOne(Scene& s, std::ostream& log, const std::function<bool(Kind)>& accept,
+               const std::function<void(int32_t)>& change) {
+    const int32_t film = PickFilm(s, accept);
+    if (film < 0) return false;
+    change(film);
+    log << "film " << film;
+    return true;
+}
+
 bool SetOneOf(Scene& s, std::ostream& log, const std::function<bool(Kind)>& accept,
               const std::vector<int32_t>& props, int32_t lo, int32_t hi) {
     const int32_t film = PickFilm(s, accept);
@@ -425,12 +440,10 @@ const std::vector<StepKind> kStepKinds = {
      [](Scene& s, std::ostream& log) { return PlaceInTree(s, log, true); }},
     {"detach", 1,
      [](Scene& s, std::ostream& log) {
-         const int32_t film = PickFilm(s, AnyChangeable);
-         if (film < 0) return false;
-         SetFilmProp(film, FILMPROP_PARENT, nullptr);
-         s.Detach(film);
-         log << "film " << film;
-         return true;
+         return ChangeOne(s, log, AnyChangeable, [&](int32_t film) {
+             SetFilmProp(film, FILMPROP_PARENT, nullptr);
+             s.Detach(film);
+         });
      }},
     {"move the children", 2,
      [](Scene& s, std::ostream& log) {
@@ -444,21 +457,17 @@ const std::vector<StepKind> kStepKinds = {
      }},
     {"remove", 1,
      [](Scene& s, std::ostream& log) {
-         const int32_t film = PickFilm(s, AnyChangeable);
-         if (film < 0) return false;
-         RemoveFilm(film);
-         s.Remove(film);
-         log << "film " << film;
-         return true;
+         return ChangeOne(s, log, AnyChangeable, [&](int32_t film) {
+             RemoveFilm(film);
+             s.Remove(film);
+         });
      }},
     {"remove with children", 1,
      [](Scene& s, std::ostream& log) {
-         const int32_t film = PickFilm(s, AnyChangeable);
-         if (film < 0) return false;
-         RemoveFilmChildren(film);
-         s.RemoveSubtree(film);
-         log << "film " << film;
-         return true;
+         return ChangeOne(s, log, AnyChangeable, [&](int32_t film) {
+             RemoveFilmChildren(film);
+             s.RemoveSubtree(film);
+         });
      }},
     {"link a picture", 2,
      [](Scene& s, std::ostream& log) {
@@ -478,12 +487,10 @@ const std::vector<StepKind> kStepKinds = {
      }},
     {"paint", 2,
      [](Scene& s, std::ostream& log) {
-         const int32_t film = PickFilm(s, IsLeaf);
-         if (film < 0) return false;
-         Paint(film, s.node(film).kind, s.rng());
-         s.RefreshShowing(film);
-         log << "film " << film;
-         return true;
+         return ChangeOne(s, log, IsLeaf, [&](int32_t film) {
+             Paint(film, s.node(film).kind, s.rng());
+             s.RefreshShowing(film);
+         });
      }},
     {"fill", 2,
      [](Scene& s, std::ostream& log) {
@@ -514,36 +521,34 @@ const std::vector<StepKind> kStepKinds = {
      [](Scene& s, std::ostream& log) {
          // The picture stays in place, so only the Films showing it elsewhere
          // need a refresh.
-         const int32_t film = PickFilm(s, [](Kind k) { return k == Kind::kAlpha || k == Kind::kText; });
-         if (film < 0) return false;
-         CallFilmMethod(film, FILMMETHOD_TRIM, nullptr);
-         s.RefreshLinking(film);
-         log << "film " << film;
-         return true;
+         return ChangeOne(
+             s, log, [](Kind k) { return IsLeaf(k) && HasAlpha(k); },
+             [&](int32_t film) {
+                 CallFilmMethod(film, FILMMETHOD_TRIM, nullptr);
+                 s.RefreshLinking(film);
+             });
      }},
     // Changes nothing, so the picture must stay: shows a Film whose own
     // picture went stale without being redrawn.
     {"refresh", 2,
      [](Scene& s, std::ostream& log) {
-         const int32_t film = PickFilm(s, AnyChangeable);
-         if (film < 0) return false;
-         if (s.rng().Chance(50)) {
-             CallFilmMethod(film, FILMMETHOD_REFRESH, nullptr);
-         } else {
-             SetPair(film, FILMPROP_INVALIDATE_RECT, QOR_PACK_XY(s.rng().Below(20), s.rng().Below(20)),
-                     QOR_PACK_XY(s.rng().Range(1, 40), s.rng().Range(1, 30)));
-         }
-         log << "film " << film;
-         return true;
+         return ChangeOne(s, log, AnyChangeable, [&](int32_t film) {
+             if (s.rng().Chance(50)) {
+                 CallFilmMethod(film, FILMMETHOD_REFRESH, nullptr);
+             } else {
+                 SetPair(film, FILMPROP_INVALIDATE_RECT, QOR_PACK_XY(s.rng().Below(20), s.rng().Below(20)),
+                         QOR_PACK_XY(s.rng().Range(1, 40), s.rng().Range(1, 30)));
+             }
+         });
      }},
     {"type text", 2,
      [](Scene& s, std::ostream& log) {
-         const int32_t film = PickFilm(s, [](Kind k) { return k == Kind::kText; });
-         if (film < 0) return false;
-         TypeText(film, s.rng());
-         s.RefreshLinking(film);
-         log << "film " << film;
-         return true;
+         return ChangeOne(
+             s, log, [](Kind k) { return k == Kind::kText; },
+             [&](int32_t film) {
+                 TypeText(film, s.rng());
+                 s.RefreshLinking(film);
+             });
      }},
 };
 

@@ -66,6 +66,19 @@ TEST_F(StalePixelsTest, RemovedSpriteLeavesTheDisplay) {
     EXPECT_EQ(PixelAt(display.dc, 5, 5), kGreen);
 }
 
+// Only the top of a removed subtree marks its parent, which must be enough.
+TEST_F(StalePixelsTest, RemovedSubtreeLeavesTheDisplay) {
+    const int32_t outer = AddImage(2, 2, 20, 12, 0, FILMTYPE_WORD_TRANSPARENT_GROUP);
+    const int32_t inner = AddImage(2, 2, 16, 8, 0, FILMTYPE_WORD_TRANSPARENT_GROUP, outer);
+    AddImage(0, 0, 12, 6, 0x000000FF, FILMTYPE_WORD_ALPHA_IMAGE, inner);
+    RunFrames(2);
+    ASSERT_EQ(PixelAt(display.dc, 5, 5), (Bgr{0, 0, 255}));
+    RemoveFilmChildren(outer);
+    RunFrames(2);
+    for (int32_t y = 0; y < 16; ++y)
+        for (int32_t x = 0; x < 32; ++x) ASSERT_EQ(PixelAt(display.dc, x, y), kGreen) << x << "," << y;
+}
+
 TEST_F(StalePixelsTest, NewPageClearsTheTextOnTheDisplay) {
     const int32_t text = AddFilm(FILMTYPE_WORD_TEXT);
     SetInt(text, FILMPROP_PARENT, display.film);

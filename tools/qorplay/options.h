@@ -21,6 +21,9 @@ struct Options {
     bool progress = false;  // live progress line
     std::vector<std::string> assetDirs;
     uint64_t pictureBudget = kDefaultPictureBudget;  // bytes the pictures may take together
+    std::string video;                               // --video FILE; "" = none
+    bool watch = false;                              // reload the scene when its files change (in the window)
+    bool version = false;                            // print the versions only
 };
 
 // Parses argv; on a bad command line returns false with a message in *error.

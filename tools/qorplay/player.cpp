@@ -248,8 +248,9 @@ void Player::AddDisplayDc(const std::string& name, QorHandle dc) {
 }
 
 void Player::NoteSetting(int64_t id, int64_t value) {
-    if (id == QORSETTING_FPS)
-        interval_ = value >= 1 ? static_cast<uint32_t>(std::max<int64_t>(1000 / value, 1)) : 33;
+    if (id != QORSETTING_FPS) return;
+    fps_ = value >= 1 ? static_cast<int32_t>(std::min<int64_t>(value, 1000)) : 30;
+    interval_ = static_cast<uint32_t>(1000 / fps_);
 }
 
 void Player::Warn(const Statement& st, const std::string& message) {
