@@ -100,7 +100,6 @@ void ConstructFilm(Film* film) {
     film->updatesEnabled = 1;
     film->needsRedraw = 0;
     film->childrenNeedRedraw = 0;
-    film->clipRect = {};
     film->updateRect = {};
     film->rect = {};
     film->opacity = 256;

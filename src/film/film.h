@@ -45,7 +45,6 @@ struct Film {
     int32_t updatesEnabled;
     int32_t needsRedraw;
     int32_t childrenNeedRedraw;
-    qor::Rect clipRect;
     qor::Rect updateRect;
     qor::Rect rect;
     qor::RegionList dirtyRegion;

@@ -8,6 +8,10 @@
 // replays with QOR_DIFFERENTIAL_SEED=<seed>. QOR_DIFFERENTIAL_SCENES=<n> runs
 // more scenes per mode. New kinds of change go into kStepKinds, and any
 // property they change into CopyFilm, so that the copy carries it too.
+//
+// With composition threads, the live display is redrawn on several threads,
+// its area cut into bands of a few rows, while the copy is composed on one:
+// the threads must give the bytes of one thread.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +26,7 @@
 #include <vector>
 
 #include "engine_fixture.h"
+#include "qor/ext.h"
 #include "qor/host.h"
 #include "qor/qor.h"
 
@@ -714,30 +719,53 @@ uint32_t EnvNumber(const char* name, uint32_t fallback) {
     return text && *text ? static_cast<uint32_t>(std::strtoul(text, nullptr, 10)) : fallback;
 }
 
-class Differential : public qortest::EngineTest, public ::testing::WithParamInterface<int32_t> {
+struct Variant {
+    int32_t mode;     // QORPROP_AUTO_REDRAW
+    int32_t threads;  // composition threads of the live display's redraws
+};
+
+class Differential : public qortest::EngineTest, public ::testing::WithParamInterface<Variant> {
   protected:
     Differential() { maxFilms = 2 * (static_cast<int32_t>(kMaxFilms) + 2); }
 
     void SetUp() override {
+        // Bands of a few rows even in these small scenes; read at the first
+        // composition on several threads.
+        if (GetParam().threads > 1) setenv("QOR_COMPOSE_BAND_PIXELS", "64", 1);
         EngineTest::SetUp();
-        const int32_t mode = GetParam();
-        SetQORProp(QORPROP_AUTO_REDRAW, &mode);
+        SetQORProp(QORPROP_AUTO_REDRAW, &GetParam().mode);
+        ComposeOn(GetParam().threads);
+    }
+
+    void TearDown() override {
+        ComposeOn(1);
+        EngineTest::TearDown();
+    }
+
+    static void ComposeOn(int32_t threads) {
+        ASSERT_EQ(SetQORSetting(QORSETTING_COMPOSE_THREADS, &threads), 0);
     }
 
     // Brings both displays to the screen: the redraw of each, then one frame.
+    // The copy is composed on one thread.
     void Present(const qortest::Display& live, const qortest::Display& fresh) {
-        if (GetParam() == 0) {
+        if (GetParam().mode == 0) {
             CallFilmMethod(live.film, FILMMETHOD_REDRAW_NOW, nullptr);
+            ComposeOn(1);
             CallFilmMethod(fresh.film, FILMMETHOD_REDRAW_NOW, nullptr);
+            RunFrames(1);
+        } else {
+            ComposeOn(1);
+            RunFrames(2);
         }
-        RunFrames(GetParam() == 0 ? 1 : 2);
+        ComposeOn(GetParam().threads);
     }
 
     // Composes the copy beside the live display and compares; the copy is
     // removed again.
     std::string CheckAgainstFresh(const Scene& s, const qortest::Display& live) {
         // The worker applies the step and redraws the live display on its own.
-        if (GetParam() != 0) RunFrames(1);
+        if (GetParam().mode != 0) RunFrames(1);
         const qortest::Display fresh = qortest::MakeDisplay(kWidth, kHeight);
         const std::vector<int32_t> roots = BuildCopy(s, fresh.film);
         Present(live, fresh);
@@ -800,8 +828,9 @@ class Differential : public qortest::EngineTest, public ::testing::WithParamInte
     bool Report(uint32_t seed, const std::string& when, const std::string& difference,
                 const std::ostringstream& history) {
         if (difference.empty()) return true;
-        ADD_FAILURE() << "seed " << seed << ", mode " << GetParam() << ", after " << when << ": "
-                      << difference << "\nreplay with QOR_DIFFERENTIAL_SEED=" << seed << "\n"
+        ADD_FAILURE() << "seed " << seed << ", mode " << GetParam().mode << ", " << GetParam().threads
+                      << " thread(s), after " << when << ": " << difference
+                      << "\nreplay with QOR_DIFFERENTIAL_SEED=" << seed << "\n"
                       << history.str();
         return false;
     }
@@ -817,8 +846,13 @@ TEST_P(Differential, IncrementalRedrawMatchesAFreshComposition) {
     for (uint32_t seed = 1; seed <= scenes; ++seed) RunScene(seed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, Differential, ::testing::Values(0, 1), [](const auto& info) {
-    return info.param == 0 ? std::string("Immediate") : std::string("AutoRedraw");
-});
+INSTANTIATE_TEST_SUITE_P(Modes, Differential,
+                         ::testing::Values(Variant{0, 1}, Variant{1, 1}, Variant{0, 5}, Variant{1, 5}),
+                         [](const auto& info) {
+                             const std::string mode = info.param.mode == 0 ? "Immediate" : "AutoRedraw";
+                             return info.param.threads == 1
+                                        ? mode
+                                        : mode + "Threads" + std::to_string(info.param.threads);
+                         });
 
 }  // namespace
