@@ -108,6 +108,7 @@ void ConstructFilm(Film* film) {
     film->effectParam1 = 0;
     film->effectParam2 = 0;
     film->effectParam3 = 0;
+    film->lastChild = nullptr;
     film->markedIn = 0;
     film->markedToRoot = 0;
     film->blendMode = QORBLEND_NORMAL;
