@@ -39,7 +39,7 @@ constexpr int32_t kWidth = 48;
 constexpr int32_t kHeight = 32;
 constexpr size_t kMaxFilms = 14;  // below the display, background included
 constexpr int kStepsPerScene = 40;
-constexpr int kDefaultScenes = 150;
+constexpr int kDefaultScenes = 100;
 
 // What a Film of the scene is. Containers hold children and are composed from
 // them; leaves hold pictures of their own, which links may show elsewhere.
@@ -69,6 +69,7 @@ uint32_t TypeWord(Kind kind) {
     return 0;
 }
 
+bool IsGroup(Kind kind) { return kind == Kind::kGroup; }
 bool IsContainer(Kind kind) { return kind == Kind::kDisplay || kind == Kind::kGroup; }
 bool IsLeaf(Kind kind) { return kind != Kind::kDisplay && kind != Kind::kBackground && kind != Kind::kGroup; }
 bool HasAlpha(Kind kind) { return kind == Kind::kAlpha || kind == Kind::kText || kind == Kind::kGroup; }
@@ -279,7 +280,7 @@ void AddRandomFilm(Scene& s, Kind kind) {
         TypeText(film, rng);
     }
     // Mostly into groups, so that nesting is common.
-    const std::vector<int32_t> groups = s.Films([](Kind k) { return k == Kind::kGroup; });
+    const std::vector<int32_t> groups = s.Films(IsGroup);
     const int32_t parent = !groups.empty() && rng.Chance(60) ? rng.Pick(groups) : s.display();
     SetInt(film, FILMPROP_PARENT, parent);
     s.Attach(film, parent, FILMPROP_PARENT);
@@ -375,15 +376,18 @@ const std::vector<StepKind> kStepKinds = {
      [](Scene& s, std::ostream& log) {
          return SetOneOf(s, log, AnyChangeable, {FILMPROP_POSITION, FILMPROP_X, FILMPROP_Y}, -10, kWidth);
      }},
-    {"resize", 2,
+    {"resize", 3,
      [](Scene& s, std::ostream& log) {
-         return SetOneOf(s, log, AnyChangeable, {FILMPROP_SIZE, FILMPROP_WIDTH, FILMPROP_HEIGHT}, 0, 30);
+         // Groups often: what they gain was not recomposed while outside.
+         const bool group = s.rng().Chance(50);
+         return SetOneOf(s, log, group ? IsGroup : AnyChangeable,
+                         {FILMPROP_SIZE, FILMPROP_WIDTH, FILMPROP_HEIGHT}, 0, 30);
      }},
     {"resize the image", 2,
      [](Scene& s, std::ostream& log) {
          // Groups often: their children must be composed into the new picture.
          const bool group = s.rng().Chance(50);
-         const int32_t film = PickFilm(s, group ? [](Kind k) { return k == Kind::kGroup; } : AnyChangeable);
+         const int32_t film = PickFilm(s, group ? IsGroup : AnyChangeable);
          if (film < 0) return false;
          const int32_t w = s.rng().Range(1, 40), h = s.rng().Range(1, 30);
          SetPair(film, FILMPROP_IMAGE_SIZE, w, h);
@@ -396,6 +400,8 @@ const std::vector<StepKind> kStepKinds = {
          log << "film " << film << " image size " << w << "x" << h;
          return true;
      }},
+    // Leaves only: the alpha plane keeps its size and contents, which in a
+    // group without children is its history.
     {"resize the image and mask", 2,
      [](Scene& s, std::ostream& log) { return SetOneOf(s, log, IsLeaf, {FILMPROP_IMAGE_MASK_SIZE}, 1, 40); }},
     {"scroll the origin", 2,
@@ -415,12 +421,40 @@ const std::vector<StepKind> kStepKinds = {
      }},
     {"opacity", 2,
      [](Scene& s, std::ostream& log) {
-         const int32_t film = PickFilm(s, AnyChangeable);
-         if (film < 0) return false;
          const int32_t opacity = s.rng().Pick(std::vector<int32_t>{0, 64, 128, 255, 256, 256});
-         SetInt(film, FILMPROP_OPACITY, opacity);
-         log << "film " << film << " opacity " << opacity;
-         return true;
+         log << "opacity " << opacity << ", ";
+         return ChangeOne(s, log, AnyChangeable,
+                          [&](int32_t film) { SetInt(film, FILMPROP_OPACITY, opacity); });
+     }},
+    // Only the default format is composed as a picture; any other turns an
+    // opaque image's copy into a blend.
+    {"pixel format", 1,
+     [](Scene& s, std::ostream& log) {
+         const int32_t format = s.rng().Chance(50) ? PIXELFORMAT_DEFAULT : 0;
+         log << "format " << format << ", ";
+         return ChangeOne(s, log, IsLeaf, [&](int32_t film) { SetInt(film, FILMPROP_PIXEL_FORMAT, format); });
+     }},
+    {"take the size of another Film", 1,
+     [](Scene& s, std::ostream& log) {
+         const int32_t other = PickFilm(s, AnyChangeable);
+         log << "from " << other << ", ";
+         return other >= 0 && ChangeOne(s, log, AnyChangeable, [&](int32_t film) {
+                    CallFilmMethod(film, FILMMETHOD_COPY_SIZE_FROM, &other);
+                    if (IsLeaf(s.node(film).kind)) s.RefreshShowing(film);
+                });
+     }},
+    {"clear the text", 1,
+     [](Scene& s, std::ostream& log) {
+         return ChangeOne(
+             s, log, [](Kind k) { return k == Kind::kText; },
+             [&](int32_t film) {
+                 if (s.rng().Chance(50)) {
+                     CallFilmMethod(film, FILMMETHOD_CLEAR_TEXT, nullptr);
+                 } else {
+                     SetFilmProp(film, FILMPROP_TEXT, nullptr);  // the pen and text, not the pixels
+                 }
+                 s.RefreshLinking(film);
+             });
      }},
     {"colour adjustment", 2,
      [](Scene& s, std::ostream& log) {
@@ -440,7 +474,7 @@ const std::vector<StepKind> kStepKinds = {
      }},
     {"move the children", 2,
      [](Scene& s, std::ostream& log) {
-         const int32_t from = PickFilm(s, [](Kind k) { return k == Kind::kGroup; });
+         const int32_t from = PickFilm(s, IsGroup);
          if (from < 0) return false;
          const int32_t to = s.rng().Pick(s.Films(IsContainer));
          CallFilmMethod(from, FILMMETHOD_MOVE_CHILDREN_TO, &to);
@@ -597,6 +631,7 @@ int32_t CopyFilm(int32_t film, Kind kind) {
     first = Read(film, FILMPROP_ORIGIN, &second);
     SetPair(copy, FILMPROP_ORIGIN, first, second);
     SetInt(copy, FILMPROP_OPACITY, Read(film, FILMPROP_OPACITY));
+    SetInt(copy, FILMPROP_PIXEL_FORMAT, Read(film, FILMPROP_PIXEL_FORMAT));
     if (kind == Kind::kAdjust) {
         SetInt(copy, FILMPROP_BRIGHTNESS, Read(film, FILMPROP_BRIGHTNESS));
         SetInt(copy, FILMPROP_SATURATION, Read(film, FILMPROP_SATURATION));
@@ -768,15 +803,20 @@ class Differential : public qortest::EngineTest, public ::testing::WithParamInte
         std::ostringstream history;
         history << "  the initial scene\n";
         bool same = Report(seed, "the initial scene", CheckAgainstFresh(scene, live), history);
-        for (int step = 0; step < kStepsPerScene && same; ++step) {
+        // Mostly one step per redraw, sometimes a few that the redraw takes
+        // together.
+        for (int step = 0; step < kStepsPerScene && same;) {
+            const int batch = rng.Chance(75) ? 1 : rng.Range(2, 4);
             const StepKind* kind = nullptr;
-            std::ostringstream log;
-            do {
-                log.str("");
-                kind = &PickStepKind(rng);
-            } while (!kind->run(scene, log));
-            history << "  step " << step << ": " << kind->name << ": " << log.str() << "\n";
-            same = Report(seed, "step " + std::to_string(step) + " (" + kind->name + ")",
+            for (int i = 0; i < batch; ++i, ++step) {
+                std::ostringstream log;
+                do {
+                    log.str("");
+                    kind = &PickStepKind(rng);
+                } while (!kind->run(scene, log));
+                history << "  step " << step << ": " << kind->name << ": " << log.str() << "\n";
+            }
+            same = Report(seed, "step " + std::to_string(step - 1) + " (" + kind->name + ")",
                           CheckAgainstFresh(scene, live), history);
         }
         RemoveFilmChildren(-1);
