@@ -44,7 +44,8 @@ constexpr int32_t kScriptChunk = 10;
 // that takes no time (a JUMP back, WAIT 0 in a loop, a pass without LOOP or
 // END while ending) then waits for the next progress instead of holding the
 // drain forever; the time it left unused is owed to the steps after it.
-// Typing counts once per pause, not per character: the text bounds it.
+// Typing counts once per pause that takes time, not per character: the text
+// bounds it.
 constexpr int32_t kStepBudget = 4096;
 
 // Table slots: constructed free at start, destroyed at stop.

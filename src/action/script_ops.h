@@ -13,6 +13,9 @@ namespace qor {
 // Timed steps. A duration is scaled by the Action's timeScale (per mille,
 // 32-bit product, truncated) when the step starts.
 void StartTimedStep(Action& action, int32_t ms);
+// Whether the timed step just started ends at once, taking no time: the
+// Action is ending, or the scaled duration is none.
+bool StepTakesNoTime(const Action& action);
 // Adds t to the step; true once it is over. t becomes the time left over
 // (0 or less while the step goes on). Ending Actions finish at once.
 bool ConsumeWait(Action& action, int32_t& t);

@@ -28,13 +28,17 @@ void StartTimedStep(Action& action, int32_t ms) {
 // A negative duration (a negative operand or scale, or a wrapped product)
 // counts as none: it must neither hand out more time than the progress
 // brought nor give an animation a negative fraction.
+bool StepTakesNoTime(const Action& action) {
+    return action.state == ACTSTATE_ENDING || action.stepDuration <= 0;
+}
+
 bool ConsumeWait(Action& action, int32_t& t) {
-    if (action.state == ACTSTATE_ENDING || action.stepDuration <= 0) return true;
+    if (StepTakesNoTime(action)) return true;
     return Consume(action, t) >= action.stepDuration;
 }
 
 double ConsumeAnimation(Action& action, int32_t& t) {
-    if (action.state == ACTSTATE_ENDING || action.stepDuration <= 0) return 1.0;
+    if (StepTakesNoTime(action)) return 1.0;
     return static_cast<double>(Consume(action, t)) / static_cast<double>(action.stepDuration);
 }
 

@@ -32,27 +32,29 @@ int32_t TextPause(Action& a, int32_t t) {
 }  // namespace
 
 int32_t OpTypeText(Action& a, int32_t t) {
-    // Units without a pause are typed here in one go rather than one step
-    // routine each: every step consumes text, so the text bounds the loop and
-    // a long text at charWait 0 shows in one frame.
-    int32_t pause = 0;
-    while (pause == 0) {
+    // Units that take no time (no pause, or a pause that ends at once while
+    // the Action is ending or its time scale is 0) are typed here in one go
+    // rather than one step routine each: every unit consumes text, so the
+    // text bounds the loop, and such a text shows in one frame however long.
+    for (;;) {
         if (TextFinished(a)) {
             PostNotification(QOREVENT_TEXT_DONE, a.targetFilm, a.actionId);
             a.step = InterpretNext;
             return t;
         }
-        pause = MarkupStep(a.targetFilm);
+        const int32_t pause = MarkupStep(a.targetFilm);
+        if (pause == 0) continue;
+        if (pause == -1) {
+            // A resume continues after the wait mark.
+            a.state = ACTSTATE_STOPPED;
+            PostNotification(QOREVENT_TEXT_STOPPED, a.targetFilm, a.actionId);
+            return 0;
+        }
+        StartTimedStep(a, pause);
+        if (StepTakesNoTime(a)) continue;
+        a.step = TextPause;
+        return t;
     }
-    if (pause == -1) {
-        // A resume continues after the wait mark.
-        a.state = ACTSTATE_STOPPED;
-        PostNotification(QOREVENT_TEXT_STOPPED, a.targetFilm, a.actionId);
-        return 0;
-    }
-    StartTimedStep(a, pause);
-    a.step = TextPause;
-    return t;
 }
 
 }  // namespace qor

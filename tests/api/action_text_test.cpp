@@ -55,16 +55,34 @@ TEST_F(ActionTextTest, StopsAtTheWaitMarkAndFinishesAfterResume) {
     EXPECT_EQ(Events(), (std::vector<Event>{{QOREVENT_TEXT_DONE, text, a}, {QOREVENT_SCRIPT_END, a, 0}}));
 }
 
-// Without a per-character wait the whole text shows in one frame, however long.
-TEST_F(ActionTextTest, WithoutAWaitALongTextShowsInOneFrame) {
-    std::string text5000;
-    for (int i = 0; i < 5000; ++i) text5000 += "\x82\xa0";
-    ASSERT_EQ(SetFilmProp(text, FILMPROP_TEXT, text5000.c_str()), 0);
-    const int32_t a = NewAction({ACTOP_TYPE_TEXT, ACTOP_END}, text);
-    Call(a, ACTMETHOD_PLAY);
-    Progress(1);
-    EXPECT_EQ(Shown(), 5000);
-    EXPECT_EQ(Events(), (std::vector<Event>{{QOREVENT_TEXT_DONE, text, a}, {QOREVENT_SCRIPT_END, a, 0}}));
+// Typing that takes no time shows the whole text in one frame, however long:
+// without a per-character wait, at time scale 0, or while finishing.
+TEST_F(ActionTextTest, TypingWithoutTimeShowsALongTextInOneFrame) {
+    const struct {
+        const char* what;
+        const char* wait;  // markup before the text
+        int32_t timeScale;
+        bool finish;
+    } cases[] = {
+        {"no wait", "", 1000, false},
+        {"time scale 0", "C0032", 0, false},
+        {"finishing", "C0032", 1000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(SetFilmProp(text, FILMPROP_TEXT, nullptr), 0);
+        std::string markup = c.wait;
+        for (int i = 0; i < 5000; ++i) markup += "\x82\xa0";
+        ASSERT_EQ(SetFilmProp(text, FILMPROP_TEXT, markup.c_str()), 0);
+        const int32_t a = NewAction({ACTOP_TYPE_TEXT, ACTOP_END}, text);
+        SetProp(a, ACTPROP_TIME_SCALE, c.timeScale);
+        Call(a, ACTMETHOD_PLAY);
+        if (c.finish) Call(a, ACTMETHOD_FINISH);
+        Progress(1);
+        EXPECT_EQ(Shown(), 5000);
+        EXPECT_EQ(Events(), (std::vector<Event>{{QOREVENT_TEXT_DONE, text, a}, {QOREVENT_SCRIPT_END, a, 0}}));
+        ASSERT_EQ(RemoveAction(a), 0);
+    }
 }
 
 TEST_F(ActionTextTest, TimeScaleAndFinishShortenThePauses) {
