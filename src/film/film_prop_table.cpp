@@ -120,6 +120,8 @@ constexpr std::array kRows = {
     FilmPropRow{FILMPROP_SOURCE_MASK, L::kSingle, G::kImage, C::kNone, WriteSourceMask, nullptr},
     FilmPropRow{FILMPROP_CELL_X, L::kSingle, G::kNone, C::kTail, WriteCellX, ReadCellX},
     FilmPropRow{FILMPROP_CELL_Y, L::kSingle, G::kNone, C::kTail, WriteCellY, ReadCellY},
+    // Extensions.
+    FilmPropRow{FILMPROP_BLEND_MODE, L::kSingle, G::kNone, C::kTail, WriteBlendMode, ReadBlendMode},
     // Text decoration: like the style, it applies to the characters drawn next.
     FilmPropRow{FILMPROP_TEXT_OUTLINE_WIDTH, L::kSingle, G::kText, C::kNone, WriteOutlineWidth,
                 ReadOutlineWidth},

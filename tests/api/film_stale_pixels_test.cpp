@@ -3,6 +3,7 @@
 // reallocated or unlinked is recomposed away in the parent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,54 @@ TEST_F(StalePixelsTest, ClearedTextLeavesNoPictureBehind) {
     CallFilmMethod(text, FILMMETHOD_CLEAR_TEXT, nullptr);
     RunFrames(2);
     EXPECT_EQ(PixelAt(display.dc, 4, 4), kGreen);
+}
+
+// A Film showing another Film's picture keeps it when trimmed by its own
+// alpha; the new origin moves that picture, which is redrawn where it was.
+TEST_F(StalePixelsTest, TrimmingAFilmThatShowsAnotherRedrawsIt) {
+    const int32_t shown = AddFilm(FILMTYPE_WORD_ALPHA_IMAGE);
+    SetPair(shown, FILMPROP_SIZE, 16, 16);
+    SetPair(shown, FILMPROP_IMAGE_SIZE, 16, 16);
+    const int32_t opaque = 255, none = 0;
+    CallFilmMethod(shown, FILMMETHOD_FILL_PIXELS, &kRed);
+    CallFilmMethod(shown, FILMMETHOD_FILL_ALPHA, &opaque);
+    const int32_t linking = AddImage(0, 0, 32, 16, 0, FILMTYPE_WORD_ALPHA_IMAGE);
+    SetPair(linking, FILMPROP_IMAGE_SIZE, 16, 16);
+    CallFilmMethod(linking, FILMMETHOD_FILL_ALPHA, &none);
+    ExeQueue();  // the planes exist before the host draws into them
+    intptr_t address = 0;
+    GetFilmProp(linking, FILMPROP_ALPHA, &address);
+    PixelBuffer* alpha = reinterpret_cast<PixelBuffer*>(address);
+    for (int32_t y = 0; y < 16; ++y)
+        for (int32_t x = 8; x < 16; ++x) alpha->bits[y * alpha->stride + x] = 255;
+    SetInt(linking, FILMPROP_SOURCE_IMAGE, shown);
+    CallFilmMethod(linking, FILMMETHOD_REFRESH, nullptr);
+    RunFrames(2);
+    ASSERT_EQ(PixelAt(display.dc, 4, 4), kRedPixel);
+    CallFilmMethod(linking, FILMMETHOD_TRIM, nullptr);
+    RunFrames(2);
+    EXPECT_EQ(PixelAt(display.dc, 4, 4), kGreen);
+    EXPECT_EQ(PixelAt(display.dc, 12, 4), kRedPixel);
+}
+
+// Glyphs are drawn into the picture and marked where the origin shows them.
+TEST_F(StalePixelsTest, TextUnderAnOriginIsMarkedWhereItShows) {
+    const int32_t text = AddFilm(FILMTYPE_WORD_TEXT);
+    SetInt(text, FILMPROP_PARENT, display.film);
+    SetPair(text, FILMPROP_SIZE, 32, 16);
+    SetPair(text, FILMPROP_IMAGE_SIZE, 32, 16);
+    SetPair(text, FILMPROP_ORIGIN, -6, -6);
+    SetInt(text, FILMPROP_TEXT_HEIGHT, 12);
+    RunFrames(2);
+    SetFilmProp(text, FILMPROP_TEXT, "\x82\xa0");  // a hiragana A
+    SetInt(text, FILMPROP_TEXT_COUNT, 1);
+    RunFrames(2);
+    const std::vector<Bgr> typed = Screen();
+    if (std::all_of(typed.begin(), typed.end(), [](const Bgr& p) { return p == kGreen; }))
+        GTEST_SKIP() << "no Japanese face on this machine";
+    CallFilmMethod(text, FILMMETHOD_REFRESH, nullptr);
+    RunFrames(2);
+    EXPECT_EQ(Screen(), typed);
 }
 
 // Every way of moving the origin: the part of the frame the picture leaves
