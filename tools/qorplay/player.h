@@ -53,15 +53,14 @@ struct Player {
     void Exec(const Statement& st);
     int64_t Eval(const Expr& e);
     void Bind(const Statement& st, int64_t id, bool action);
-    void SetVar(const std::string& name, int64_t v) { vars_[name] = v; }
+    void SetVar(std::string_view name, int64_t v) { vars_.insert_or_assign(std::string(name), v); }
     void Warn(const Statement& st, const std::string& message);
     // The statement's line as written, without its indent.
     std::string_view Written(const Statement& st) const;
     void Trace(const Statement& st, const std::string& result);
     void Result(const Statement& st, const char* call, int64_t result);  // trace it, warn on -1
     void NoteSetting(int64_t id, int64_t value);
-    void AddDisplayDc(const std::string& name, QorHandle dc);
-    int64_t RedrawFuncsCopy(int64_t effectId);
+    void AddDisplayDc(std::string_view name, QorHandle dc);
     std::string SubjectName(bool action, int64_t id) const;
     void DrainMessages();
     void StopRun(int status) {
@@ -86,12 +85,11 @@ struct Player {
 
     QorHandle window_ = 0;
     QorHandle outputDc_ = 0;
-    std::map<std::string, QorHandle> displayDcs_;
-    std::map<std::string, int64_t> ids_;        // name -> Film or Action id
-    std::map<int64_t, std::string> filmNames_;  // id -> latest name
+    std::map<std::string, QorHandle, std::less<>> displayDcs_;
+    std::map<std::string, int64_t, std::less<>> ids_;  // name -> Film or Action id
+    std::map<int64_t, std::string> filmNames_;         // id -> latest name
     std::map<int64_t, std::string> actionNames_;
-    std::map<std::string, int64_t> vars_;
-    std::map<int64_t, RedrawFuncs> funcs_;    // player-owned copies, stable addresses
+    std::map<std::string, int64_t, std::less<>> vars_;
     std::vector<const Statement*> handlers_;  // `on`
     std::deque<QorMessage> pending_;          // not yet taken by a wait
     std::vector<int32_t> stoppedTypers_;      // Actions at a text wait mark
