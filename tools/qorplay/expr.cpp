@@ -149,6 +149,15 @@ class ExprParser {
         return ok;
     }
 
+    // Appended piece by piece: GCC 12 at -O3 takes "'" + std::string for an
+    // overlapping copy (-Wrestrict).
+    bool NotANumber(size_t start) {
+        std::string message = "'";
+        message += Excerpt(s_.substr(start));
+        message += "' is not a number";
+        return Fail(std::move(message));
+    }
+
     bool Number() {
         const size_t start = pos_;
         int64_t value = 0;
@@ -168,7 +177,7 @@ class ExprParser {
             double number = 0;
             const auto [end, ec] =
                 std::from_chars(s_.data() + pos_, s_.data() + s_.size(), number, std::chars_format::fixed);
-            if (ec != std::errc()) return Fail("'" + Excerpt(s_.substr(start)) + "' is not a number");
+            if (ec != std::errc()) return NotANumber(start);
             pos_ = static_cast<size_t>(end - s_.data());
             const std::string_view unit = s_.substr(pos_);
             double scale = 0;
@@ -184,8 +193,7 @@ class ExprParser {
                 return Fail("the number " + Excerpt(s_.substr(start, pos_ - start)) + " is beyond 32 bits");
             value = std::llround(total);
         }
-        if (pos_ < s_.size() && IsIdent(s_[pos_]))
-            return Fail("'" + Excerpt(s_.substr(start)) + "' is not a number");
+        if (pos_ < s_.size() && IsIdent(s_[pos_])) return NotANumber(start);
         Emit(ExprOp::Literal, value);
         return true;
     }
