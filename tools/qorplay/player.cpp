@@ -70,16 +70,23 @@ void Player::Cleanup() {
 }
 
 bool Player::AdvanceFrame() {
-    if (options_.frames >= 0 && frame_ >= options_.frames) stop_ = true;
+    if (FramesDone()) stop_ = true;
     if (stop_) return false;
     QorAdvanceClock(interval_);
     ++frame_;
     elapsedMs_ += interval_;
     DrainMessages();
+    if (LeftOut()) return true;
+    ++outputFrames_;
     for (FrameHook& hook : hooks)
-        if (!hook(*this, frame_)) stop_ = true;
-    if (options_.frames >= 0 && frame_ >= options_.frames) stop_ = true;
+        if (!hook(*this, outputFrames_)) stop_ = true;
+    if (FramesDone()) stop_ = true;
     return !stop_;
+}
+
+bool Player::LeftOut() {
+    QorPixels px{};
+    return outputDc_ && QorGetDcPixels(outputDc_, &px) == 0 && !composed_.Shows(px);
 }
 
 void Player::Exec(const Statement& st) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "composed_frames.h"
 #include "options.h"
 #include "qor/host.h"
 #include "qor/qor.h"
@@ -20,9 +21,9 @@ namespace qorplay {
 
 struct Player;
 
-// Called after every frame; returns false to end the run (Escape, a failed
-// write).
-using FrameHook = std::function<bool(Player&, int64_t frame)>;
+// Called after every frame of the output, numbered from 1 (see
+// ComposedFrames); returns false to end the run (Escape, a failed write).
+using FrameHook = std::function<bool(Player&, int64_t outputFrame)>;
 
 struct Player {
     Player(const Program& program, const Options& options, std::ostream& out, std::ostream& err);
@@ -37,7 +38,10 @@ struct Player {
 
     // The display the player shows and saves (the first `display`), or 0.
     QorHandle OutputDc() const { return outputDc_; }
-    int64_t FrameCount() const { return frame_; }
+    int64_t FrameCount() const { return frame_; }  // the engine's frames
+    // The frames of the output: all but a first one left black; --frames
+    // counts these.
+    int64_t OutputFrames() const { return outputFrames_; }
     int64_t ElapsedMs() const { return elapsedMs_; }
     uint32_t IntervalMs() const { return interval_; }
     int32_t Fps() const { return fps_; }
@@ -70,6 +74,8 @@ struct Player {
 
   private:
     bool AdvanceFrame();
+    bool FramesDone() const { return options_.frames >= 0 && outputFrames_ >= options_.frames; }
+    bool LeftOut();
     void WaitTime(const Statement& st);
     void WaitFrames(const Statement& st);
     void WaitEvent(const Statement& st);
@@ -97,6 +103,8 @@ struct Player {
     int32_t fps_ = 30;
     uint32_t interval_ = 33;
     int64_t frame_ = 0;
+    int64_t outputFrames_ = 0;
+    ComposedFrames composed_;
     int64_t elapsedMs_ = 0;  // engine time the player has advanced
     int64_t scriptMs_ = 0;   // time the script has asked for
     bool draining_ = false;
