@@ -8,6 +8,7 @@
 #include "engine/engine_state.h"
 #include "film/film_tree.h"
 #include "film/invalidation.h"
+#include "qor/ext.h"
 #include "qor/qor.h"
 #include "render/compose.h"
 
@@ -100,7 +101,6 @@ void ConstructFilm(Film* film) {
     film->updatesEnabled = 1;
     film->needsRedraw = 0;
     film->childrenNeedRedraw = 0;
-    film->clipRect = {};
     film->updateRect = {};
     film->rect = {};
     film->opacity = 256;
@@ -108,8 +108,10 @@ void ConstructFilm(Film* film) {
     film->effectParam1 = 0;
     film->effectParam2 = 0;
     film->effectParam3 = 0;
+    film->lastChild = nullptr;
     film->markedIn = 0;
     film->markedToRoot = 0;
+    film->blendMode = QORBLEND_NORMAL;
 }
 
 void DestroyFilm(Film* film) {
