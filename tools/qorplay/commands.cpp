@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "png_io.h"
+#include "qor/ext.h"
 
 namespace qorplay {
 
@@ -160,9 +161,15 @@ void ExecCall(Player& p, const Statement& st) {
             if (r == 0 && value) p.NoteSetting(id, st.layout == Layout::Handle ? b.handle : b.ints[0]);
             break;
         }
-        case Op::InitializeQOR:
-            p.Result(st, "InitializeQOR", InitializeQOR());
+        case Op::InitializeQOR: {
+            const int32_t r = InitializeQOR();
+            p.Result(st, "InitializeQOR", r);
+            // Scenes are written in any characters: draw those the face lacks
+            // from another face (a scene may switch it off again).
+            const int32_t on = 1;
+            if (r == 0) SetQORProp(QORPROP_GLYPH_FALLBACK, &on);
             break;
+        }
         case Op::TerminateQOR:
             p.Result(st, "TerminateQOR", TerminateQOR());
             break;
