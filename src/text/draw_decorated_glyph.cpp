@@ -48,7 +48,9 @@ void Lay(Film& film, const GlyphEntry& glyph, const GlyphEntry* border, Rect box
     const bool shadow = d.shadowX != 0 || d.shadowY != 0;
     PixelBuffer& alpha = film.image.alpha;
     PixelBuffer& pixels = film.image.pixels;
-    if (alpha.bits == nullptr || pixels.bits == nullptr) return;
+    if (alpha.bits == nullptr || pixels.bits == nullptr || alpha.bytesPerPixel != 1 ||
+        pixels.bytesPerPixel != 3)
+        return;
 
     Rect drawn = box;
     ShiftRect(drawn, text.penX, text.penY);
