@@ -7,6 +7,7 @@
 
 #include "film/rect.h"
 #include "platform/handle.h"
+#include "text/text_layout.h"
 
 struct Film;
 
@@ -46,6 +47,7 @@ struct TextState {
     int32_t readPos;
     int32_t length;
     int32_t capacity;
+    TextLayout layout;  // wrapping and ruby: settings that clearing and the reset code keep
 };
 
 // Attribute kinds of SetTextAttribute and the markup's style codes.
