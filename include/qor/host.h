@@ -76,8 +76,13 @@ typedef struct QorMessage {
     int32_t lParam;
 } QorMessage;
 
+/* The most messages a window's queue holds. A message posted to a full queue
+   is dropped and counted (QorGetDroppedMessageCount); the engine runs on. */
+#define QOR_WINDOW_QUEUE_LIMIT 10000
+
 /* A window that receives notifications: a thread-safe first-in, first-out
-   queue. Posting to it never blocks. Returns 0 when it cannot be made. */
+   queue of up to QOR_WINDOW_QUEUE_LIMIT messages. Posting to it never blocks.
+   Returns 0 when it cannot be made. */
 QOR_API QorHandle QorCreateWindow(void) QOR_NOEXCEPT;
 
 /* Takes the oldest message. Returns 1 when one was taken, 0 when the queue is
@@ -87,6 +92,10 @@ QOR_API int32_t QorTakeMessage(QorHandle window, QorMessage* out) QOR_NOEXCEPT;
 /* As QorTakeMessage, but waits up to `timeoutMs` real milliseconds for a
    message to arrive. */
 QOR_API int32_t QorWaitMessage(QorHandle window, QorMessage* out, uint32_t timeoutMs) QOR_NOEXCEPT;
+
+/* How many messages were dropped because the window's queue was full (or
+   memory ran out) since it was made; -1 for an unknown handle. */
+QOR_API int64_t QorGetDroppedMessageCount(QorHandle window) QOR_NOEXCEPT;
 
 /* Deletes a window and the messages it still holds. Later posts to it are
    dropped. Returns 0, or -1 for an unknown handle. */

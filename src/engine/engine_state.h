@@ -35,6 +35,16 @@ struct EngineState {
     int32_t displayCount = 0;
 
     Film** filmTable = nullptr;  // maxFilms slots
+    // Where the search for the lowest free Film slot starts: every slot below
+    // it is taken (see CreateFilm).
+    std::atomic<uint64_t> filmSlotHint{0};
+    // Set once a Film shows or links another Film's planes; until then a
+    // removal has no links to undo.
+    bool anySourceLinks = false;
+    // Changes whenever marks may have been cleared or the tree above a marked
+    // Film may have changed: a Film marked in the current generation has its
+    // whole branch marked already (see MarkAncestors).
+    uint64_t markGeneration = 1;
 
     // DisplayTable, one column per array, maxDisplays rows.
     Film** displayFilm = nullptr;

@@ -16,6 +16,10 @@ extern "C" QOR_API int32_t QorTakeMessage(QorHandle window, QorMessage* out) noe
     return QorWaitMessage(window, out, 0);
 }
 
+extern "C" QOR_API int64_t QorGetDroppedMessageCount(QorHandle window) noexcept {
+    return qor::platform::DroppedMessageCount(window);
+}
+
 extern "C" QOR_API int32_t QorDestroyWindow(QorHandle window) noexcept {
     return qor::platform::DestroyMessageWindow(window) ? 0 : -1;
 }

@@ -10,6 +10,7 @@
 #include "film/film.h"
 #include "platform/clock.h"
 #include "qor/qor.h"
+#include "render/compose_threads.h"
 
 namespace qor {
 
@@ -31,6 +32,8 @@ bool AllocateTables() {
     EngineState& e = Engine();
     if (!SizeUsable(e.maxFilms) || !SizeUsable(e.maxDisplays) || !SizeUsable(e.maxActions)) return false;
     e.filmTable = new (std::nothrow) Film* [e.maxFilms] {};
+    e.filmSlotHint = 0;
+    e.anySourceLinks = false;
     if (!e.filmTable) return false;
     filmSlots = e.maxFilms;
     e.displayFilm = new (std::nothrow) Film* [e.maxDisplays] {};
@@ -75,6 +78,7 @@ void ShutDown() {
     FreeArray(e.highlightRect);
     FreeArray(e.targetDC);
     FreeArray(e.presentPending);
+    StopComposeThreads();  // a stopped engine holds no thread
 }
 
 // A host that exits, or unloads the library, while the engine runs would

@@ -3,6 +3,7 @@
 #include "engine/frame.h"
 #include "engine/frame_progress.h"
 #include "film/film.h"
+#include "film/invalidation.h"
 
 namespace qor {
 
@@ -28,6 +29,7 @@ int32_t RedrawDisplay(int32_t row) {
         if (slot >= 0 && slot < e.maxDisplays) e.presentPending[slot] = drawn == 0 ? 1 : 0;
         if (drawn == 0) NoteDisplayDrawn();
         film->needsRedraw = 0;
+        ForgetMarkedBranches();
     }
     return 0;
 }
@@ -35,7 +37,11 @@ int32_t RedrawDisplay(int32_t row) {
 int32_t RedrawFilmNow(int32_t filmId) {
     Film* film = FindFilm(filmId);
     if (!film) return -1;
-    if (film->displaySlot < 0) return film->drawFunc ? film->drawFunc(film) : -1;
+    if (film->displaySlot < 0) {
+        const int32_t drawn = film->drawFunc ? film->drawFunc(film) : -1;
+        ForgetMarkedBranches();
+        return drawn;
+    }
     return RedrawDisplay(film->displaySlot);
 }
 

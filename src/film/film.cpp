@@ -1,5 +1,6 @@
 #include "film/film.h"
 
+#include <algorithm>
 #include <atomic>
 #include <new>
 
@@ -19,6 +20,7 @@ namespace {
 // linking Film is redrawn with it.
 void UnlinkSources(const Film* removed) {
     EngineState& engine = Engine();
+    if (!engine.anySourceLinks) return;
     const FilmImage& gone = removed->image;
     for (int32_t i = 0; i < engine.maxFilms; ++i) {
         Film* film = engine.filmTable[i];
@@ -35,11 +37,28 @@ void UnlinkSources(const Film* removed) {
     }
 }
 
-int32_t LowestFreeRow(Film** column, int32_t rows) {
-    for (int32_t i = 0; i < rows; ++i) {
+int32_t LowestFreeRow(Film** column, int32_t rows, int32_t from = 0) {
+    for (int32_t i = from; i < rows; ++i) {
         if (column[i] == nullptr) return i;
     }
     return -1;
+}
+
+// The slot hint packs the slot below which every slot is taken (low half)
+// with a count of the slots emptied (high half): a search that raced with a
+// removal then cannot raise the hint past the slot the removal freed.
+uint64_t PackSlotHint(uint32_t below, uint64_t emptied) { return emptied << 32 | below; }
+int32_t HintedSlot(uint64_t hint, int32_t slots) {
+    return static_cast<int32_t>(std::min<uint64_t>(hint & 0xFFFFFFFFu, static_cast<uint64_t>(slots)));
+}
+
+void NoteSlotEmptied(int32_t slot) {
+    std::atomic<uint64_t>& hint = Engine().filmSlotHint;
+    uint64_t current = hint.load();
+    while (!hint.compare_exchange_weak(
+        current, PackSlotHint(static_cast<uint32_t>(std::min<uint64_t>(current & 0xFFFFFFFFu, slot)),
+                              (current >> 32) + 1))) {
+    }
 }
 
 }  // namespace
@@ -81,7 +100,6 @@ void ConstructFilm(Film* film) {
     film->updatesEnabled = 1;
     film->needsRedraw = 0;
     film->childrenNeedRedraw = 0;
-    film->clipRect = {};
     film->updateRect = {};
     film->rect = {};
     film->opacity = 256;
@@ -89,6 +107,8 @@ void ConstructFilm(Film* film) {
     film->effectParam1 = 0;
     film->effectParam2 = 0;
     film->effectParam3 = 0;
+    film->markedIn = 0;
+    film->markedToRoot = 0;
 }
 
 void DestroyFilm(Film* film) {
@@ -114,7 +134,8 @@ int32_t CreateFilm(uint32_t type) {
         SetLastError(QORERR_FILM_RANGE);
         return -1;
     }
-    const int32_t slot = LowestFreeRow(engine.filmTable, engine.maxFilms);
+    uint64_t hint = engine.filmSlotHint.load();
+    const int32_t slot = LowestFreeRow(engine.filmTable, engine.maxFilms, HintedSlot(hint, engine.maxFilms));
     if (slot < 0) {
         SetLastError(QORERR_FILM_RANGE);
         return -1;
@@ -123,6 +144,9 @@ int32_t CreateFilm(uint32_t type) {
     if (film == nullptr) return -1;
     ConstructFilm(film);
     engine.filmTable[slot] = film;
+    // Unless a slot was emptied meanwhile, every slot up to this one is taken.
+    engine.filmSlotHint.compare_exchange_strong(hint,
+                                                PackSlotHint(static_cast<uint32_t>(slot) + 1, hint >> 32));
     ++engine.filmCount;
     film->displaySlot = -1;
 
@@ -130,6 +154,7 @@ int32_t CreateFilm(uint32_t type) {
         const int32_t row = LowestFreeRow(engine.displayFilm, engine.maxDisplays);
         if (row < 0) {
             engine.filmTable[slot] = nullptr;
+            NoteSlotEmptied(slot);
             --engine.filmCount;
             DeleteFilm(film);
             return -1;
@@ -146,13 +171,15 @@ int32_t CreateFilm(uint32_t type) {
     return slot;
 }
 
-int32_t ApplyRemoveFilm(int32_t filmId) {
+int32_t ApplyRemoveFilm(int32_t filmId) { return RemoveFilmFromTable(filmId, true); }
+
+int32_t RemoveFilmFromTable(int32_t filmId, bool markLeaving) {
     Film* film = FindFilm(filmId);
     if (film == nullptr) return -1;
     EngineState& engine = Engine();
 
     CallActMethodForFilm(filmId, ACTMETHOD_SUSPEND);
-    InvalidateLeaving(film);
+    if (markLeaving) InvalidateLeaving(film);
     DetachFilm(film, true);
     if (film->displaySlot >= 0 && film->displaySlot < engine.maxDisplays) {
         // The row's highlight and pending flag stay for the next display in it.
@@ -165,6 +192,7 @@ int32_t ApplyRemoveFilm(int32_t filmId) {
 
     DeleteFilm(film);
     engine.filmTable[filmId] = nullptr;
+    NoteSlotEmptied(filmId);
     --engine.filmCount;
     return 0;
 }

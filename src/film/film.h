@@ -45,7 +45,6 @@ struct Film {
     int32_t updatesEnabled;
     int32_t needsRedraw;
     int32_t childrenNeedRedraw;
-    qor::Rect clipRect;
     qor::Rect updateRect;
     qor::Rect rect;
     qor::RegionList dirtyRegion;
@@ -57,6 +56,10 @@ struct Film {
     int32_t effectParam1;
     int32_t effectParam2;
     int32_t effectParam3;
+    // The mark generation in which MarkAncestors last passed this Film, and
+    // whether that climb reached a root (see MarkAncestors).
+    uint64_t markedIn;
+    int32_t markedToRoot;
 };
 
 namespace qor {
@@ -80,6 +83,9 @@ int32_t CreateFilm(uint32_t type);
 
 // Removal handlers of CMD_REMOVE_FILM and CMD_REMOVE_FILM_CHILDREN.
 int32_t ApplyRemoveFilm(int32_t filmId);
+// ApplyRemoveFilm, where markLeaving false leaves the parent unmarked: for a
+// Film whose parent goes with it.
+int32_t RemoveFilmFromTable(int32_t filmId, bool markLeaving);
 int32_t ApplyRemoveFilmChildren(int32_t filmId);
 
 // Destroys and frees a Film without consulting the tree, the display rows or

@@ -33,6 +33,7 @@ int32_t MoveChildrenTo(Film& film, Film* other, int32_t) {
     if (film.childCount == 0 || !film.firstChild) return 0;
     // The old parent recomposes where the children were.
     InvalidateChildren(film, film.childCount);
+    ForgetMarkedBranches();
     // The moved children keep their order and now come first, beneath the
     // other Film's own children.
     Film* formerFirst = other->firstChild;

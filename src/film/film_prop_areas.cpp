@@ -57,6 +57,7 @@ int32_t WriteHighlightRect(Film& film, PropValue& v) {
 // redraw. Hosts freeze, rebuild the scene and install a transition that
 // snapshots the frozen picture; a redraw in between would show the new scene.
 int32_t WriteUpdates(Film& film, PropValue& v) {
+    ForgetMarkedBranches();
     if (v.extra == 0 && v.value != 0) {
         film.updatesEnabled = v.value;
     } else {

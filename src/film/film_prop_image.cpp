@@ -1,5 +1,6 @@
 // Image properties: plane sizes, the addresses of the planes handed to the
 // host, and the links through which a Film shows another Film's planes.
+#include "engine/engine_state.h"
 #include "film/film_prop_rows.h"
 #include "film/invalidation.h"
 #include "qor/qor.h"
@@ -60,6 +61,7 @@ int32_t WriteSourceImage(Film& film, PropValue& v) {
     }
     Film* other = FindFilm(v.value);
     if (!other) return -1;
+    Engine().anySourceLinks = true;
     image.sourcePixels = &other->image.pixels;
     image.sourceAlpha = &other->image.alpha;
     return 0;
@@ -73,6 +75,7 @@ int32_t WriteSourceMask(Film& film, PropValue& v) {
     }
     Film* other = FindFilm(v.value);
     if (!other) return -1;
+    Engine().anySourceLinks = true;
     image.sourceMask = &other->image.mask;
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "film/film_tree.h"
 
 #include "engine/engine_state.h"
+#include "film/invalidation.h"
 
 namespace qor {
 
@@ -17,6 +18,13 @@ bool IsAncestorOrSelf(const Film* film, const Film* of) {
 
 int32_t DetachFilm(Film* film, bool release) {
     if (film == nullptr) return -1;
+    // Branches flagged through a subtree that moves are flagged no more; a
+    // Film without children only forgets its own.
+    if (film->firstChild != nullptr) {
+        ForgetMarkedBranches();
+    } else {
+        film->markedIn = 0;
+    }
     if (Film* parent = film->parent) {
         Film** link = &parent->firstChild;
         while (*link != nullptr && *link != film) link = &(*link)->nextSibling;
@@ -43,8 +51,9 @@ int32_t DetachFilm(Film* film, bool release) {
 int32_t InsertChild(Film* film, Film* parent, Film* after) {
     if (film == nullptr || parent == nullptr) return -1;
     DetachFilm(film, false);
-    // A Film placed under itself or its own subtree would make a loop.
-    if (IsAncestorOrSelf(film, parent)) return -1;
+    // A Film placed under itself or its own subtree would make a loop; only a
+    // Film with children has a subtree to search.
+    if (film == parent || (film->firstChild != nullptr && IsAncestorOrSelf(film, parent))) return -1;
     if (after != nullptr) {
         film->nextSibling = after->nextSibling;
         after->nextSibling = film;
@@ -102,12 +111,13 @@ int32_t ApplyRemoveFilmChildren(int32_t filmId) {
     }
     // Depth first, the first child's subtree before the next child's, every
     // Film after its descendants. Walked without recursion, so that a chain
-    // as deep as the table cannot exhaust the stack.
+    // as deep as the table cannot exhaust the stack. Only the top's area is
+    // marked: the others' parents go too.
     Film* film = top;
     for (;;) {
         while (film->firstChild != nullptr) film = film->firstChild;
         Film* up = film == top ? nullptr : film->parent;
-        if (ApplyRemoveFilm(film->id) != 0 || up == nullptr) break;
+        if (RemoveFilmFromTable(film->id, film == top) != 0 || up == nullptr) break;
         film = up;
     }
     return 0;

@@ -1,5 +1,7 @@
 #include "film/invalidation.h"
 
+#include <algorithm>
+
 #include "engine/engine_state.h"
 #include "film/rect.h"
 #include "film/region.h"
@@ -14,13 +16,30 @@ void MarkDirty(Film* film) {
 }
 
 void MarkAncestors(Film* film) {
-    for (Film* f = film; f != nullptr; f = f->parent) {
-        if (f->updatesEnabled == 0) return;
-        f->needsRedraw = 1;
-        f->childrenNeedRedraw = 1;
-        if (f->parent == nullptr) Engine().frameState.fetch_or(2);
+    EngineState& engine = Engine();
+    const uint64_t generation = engine.markGeneration;
+    int32_t toRoot = 0;
+    Film* end = film;
+    for (; end != nullptr; end = end->parent) {
+        if (end->updatesEnabled == 0) break;
+        if (end->markedIn == generation) {
+            toRoot = end->markedToRoot;
+            break;
+        }
+        end->needsRedraw = 1;
+        end->childrenNeedRedraw = 1;
+        if (end->parent == nullptr) toRoot = 1;
+    }
+    // Set again for a branch flagged earlier too: the frame may have cleared
+    // the bit since.
+    if (toRoot) engine.frameState.fetch_or(2);
+    for (Film* f = film; f != end; f = f->parent) {
+        f->markedIn = generation;
+        f->markedToRoot = toRoot;
     }
 }
+
+void ForgetMarkedBranches() { ++Engine().markGeneration; }
 
 void InvalidateInParent(Film* film) {
     if (film == nullptr || film->parent == nullptr) return;
@@ -37,6 +56,18 @@ void InvalidateLeaving(Film* film) {
 void RecomposeFromChildren(Film* film) {
     if (film == nullptr || film->firstChild == nullptr) return;
     RegionAdd(film->dirtyRegion, Rect{0, 0, FilmWidth(*film), FilmHeight(*film)}, film->rect);
+    MarkDirty(film);
+}
+
+void RecomposeGainedArea(Film* film, int32_t oldWidth, int32_t oldHeight) {
+    if (film == nullptr) return;
+    const bool hadFrame = oldWidth > 0 && oldHeight > 0;
+    if (film->firstChild == nullptr && ((film->type & FILMTYPE_TRANSPARENT) == 0 || !hadFrame)) return;
+    const int32_t width = FilmWidth(*film), height = FilmHeight(*film);
+    // Right of the old frame, then below it; RegionAdd drops what is empty.
+    RegionAdd(film->dirtyRegion, Rect{std::max(oldWidth, 0), 0, width, height}, film->rect);
+    RegionAdd(film->dirtyRegion,
+              Rect{0, std::max(oldHeight, 0), std::min(width, std::max(oldWidth, 0)), height}, film->rect);
     MarkDirty(film);
 }
 
@@ -61,6 +92,7 @@ void ResetUpdateRect(const Film* film, Rect& out) {
 int32_t SkipRedraw(Film* film) {
     film->needsRedraw = 0;
     film->childrenNeedRedraw = 0;
+    ForgetMarkedBranches();
     RegionClear(film->dirtyRegion);
     return -1;
 }

@@ -25,8 +25,14 @@ inline void ShiftRect(Rect& r, int32_t dx, int32_t dy) {
 void MarkDirty(Film* film);
 // Flags this Film and every one above it for the redraw pass, stopping (this
 // Film included) at the first one whose updates are frozen; reaching a root
-// sets frameState to 2.
+// sets frameState to 2. The climb also ends at a Film it passed earlier in
+// the same mark generation, whose branch is flagged already, so that marks
+// deep in a tree cost no more than the unflagged part of their branch.
 void MarkAncestors(Film* film);
+// Starts a new mark generation. Anything that clears flags, freezes or thaws
+// a Film, or moves a Film with children calls it, since branches flagged
+// before may no longer be.
+void ForgetMarkedBranches();
 // Adds the area the Film covers (ComputeUpdateRect) to its parent's
 // dirtyRegion; nothing for a root. Sets no flags.
 void InvalidateInParent(Film* film);
@@ -36,6 +42,12 @@ void InvalidateLeaving(Film* film);
 // A Film whose children are composed into planes it has just replaced: its
 // whole area is recomposed from them and handed up. Nothing without children.
 void RecomposeFromChildren(Film* film);
+// A Film composed from its children whose frame grew from oldWidth x
+// oldHeight: the area it gained was not recomposed while it lay outside the
+// frame, so it is now. That is a Film with children, or a transparent group
+// that had a frame before (its children may have left while it was small); a
+// new group keeps what the host put into its planes.
+void RecomposeGainedArea(Film* film, int32_t oldWidth, int32_t oldHeight);
 // updateRect = the part of the parent the Film covers, in parent-local
 // coordinates: its rect, or for FILMTYPE_ALPHA Films its imageRect placed
 // through the origin and clipped to rect. 0 when that covers something, -1

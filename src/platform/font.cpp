@@ -11,6 +11,7 @@
 #include <new>
 
 #include "platform/font_faces.h"
+#include "platform/font_scales.h"
 #include "platform/gdi.h"
 #include "platform/shift_jis.h"
 
@@ -29,7 +30,7 @@ struct GlyphImage {
 
 struct Font {
     FT_Face face;  // shared with other fonts, owned by the face table
-    FT_Size size;  // this font's scale on the face
+    FT_Size size;  // this font's scale on the face, shared (font_scales.h)
     TextMetrics text;
     // The glyph rendered for the last size query: the data query that follows
     // it, as the engine always makes one, takes it instead of rendering again.
@@ -47,7 +48,7 @@ void DestroyFont(void* object) {
     Font* font = static_cast<Font*>(object);
     {
         std::lock_guard guard(FontLock());
-        FT_Done_Size(font->size);
+        ReleaseScale(font->size);
         DropPending(*font);
     }
     delete font;
@@ -148,16 +149,11 @@ Handle CreateFontA(int32_t height, int32_t /*width*/, int32_t /*escapement*/, in
     try {
         std::lock_guard guard(FontLock());
         font->face = LookUpFace(faceName, weight, italic != 0);
-        if (font->face == nullptr || FT_New_Size(font->face, &font->size) != 0) {
-            delete font;
-            return kNoHandle;
-        }
-        FT_Activate_Size(font->size);
         FT_Size_RequestRec request{};
         request.type = height < 0 ? FT_SIZE_REQUEST_TYPE_NOMINAL : FT_SIZE_REQUEST_TYPE_CELL;
         request.height = (height == 0 ? kDefaultCellHeight : magnitude) * 64;
-        if (FT_Request_Size(font->face, &request) != 0) {
-            FT_Done_Size(font->size);
+        font->size = font->face ? AcquireScale(font->face, request) : nullptr;
+        if (font->size == nullptr) {
             delete font;
             return kNoHandle;
         }

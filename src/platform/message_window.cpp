@@ -16,6 +16,7 @@ struct Window {
     std::mutex mutex;
     std::condition_variable arrived;
     std::deque<Message> messages;
+    int64_t dropped = 0;
     bool closed = false;
 };
 
@@ -39,6 +40,15 @@ std::shared_ptr<Window> Find(Handle handle) {
     std::lock_guard lock(r.mutex);
     auto it = r.windows.find(handle);
     return it == r.windows.end() ? nullptr : it->second;
+}
+
+bool Append(std::deque<Message>& messages, const Message& message) {
+    try {
+        messages.push_back(message);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -79,13 +89,20 @@ bool PostMessage(Handle handle, uint32_t message, uint32_t wParam, int32_t lPara
     if (!window) return false;
     std::lock_guard lock(window->mutex);
     if (window->closed) return false;
-    try {
-        window->messages.push_back({message, wParam, lParam});
-    } catch (const std::bad_alloc&) {
+    if (window->messages.size() >= kMaxQueuedMessages ||
+        !Append(window->messages, {message, wParam, lParam})) {
+        ++window->dropped;
         return false;
     }
     window->arrived.notify_one();
     return true;
+}
+
+int64_t DroppedMessageCount(Handle handle) {
+    std::shared_ptr<Window> window = Find(handle);
+    if (!window) return -1;
+    std::lock_guard lock(window->mutex);
+    return window->closed ? -1 : window->dropped;
 }
 
 int32_t TakeMessage(Handle handle, Message& out, uint32_t timeoutMs) {

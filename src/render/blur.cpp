@@ -12,8 +12,8 @@ namespace {
 EffectStates<BlurState> states;
 
 void Iterate(const ColourRows& picture, const BlurState& state, int32_t times) {
-    static const BlurRowKernel pass = BlurRowFor(ChosenInstructionSet());
-    for (int32_t i = 0; i < times; ++i) BlurSweep(picture, state.snapshot.rows, state.between.get(), pass);
+    static const BlurPasses passes = BlurPassesFor(ChosenInstructionSet());
+    for (int32_t i = 0; i < times; ++i) BlurSweep(picture, state.snapshot.rows, state.work.get(), passes);
 }
 
 }  // namespace
@@ -25,8 +25,8 @@ int32_t BlurAttach(Film* film) {
         states.Remove(film);
         return -1;
     }
-    state->between.reset(new (std::nothrow) uint8_t[static_cast<size_t>(state->snapshot.rows.width) * 3 * 3]);
-    if (state->between == nullptr) {
+    state->work.reset(new (std::nothrow) uint16_t[BlurWorkValues(state->snapshot.rows.width)]);
+    if (state->work == nullptr) {
         states.Remove(film);
         return -1;
     }

@@ -1,31 +1,43 @@
-// One blur pass over a row, in plain code: the reference that the vector
-// passes must equal. The weights 4 x 115 + 51 sum to 511/512, so a picture
-// that is blurred over and over slowly darkens instead of overflowing.
+// The blur passes in plain code: the reference that the vector passes must
+// equal. The weights 4 x 115 + 51 sum to 511/512, so a picture that is
+// blurred over and over slowly darkens instead of overflowing.
 #include "render/effect_kernels.h"
 
 namespace qor {
+namespace {
 
-void BlurRow(uint8_t* dst, const uint8_t* up, const uint8_t* centre, const uint8_t* down, size_t n) {
+template <typename Target, typename Source>
+void BlurValues(Target* dst, const Source* up, const Source* centre, const Source* down, size_t n) {
     for (size_t i = 0; i < n; ++i) {
         const uint32_t around = up[i] + down[i] + centre[i - 3] + centre[i + 3];
-        dst[i] = static_cast<uint8_t>((115 * around + 51 * centre[i]) >> 9);
+        dst[i] = static_cast<Target>((115 * around + 51 * centre[i]) >> 9);
     }
 }
 
-BlurRowKernel BlurRowFor(InstructionSet set) {
+}  // namespace
+
+void BlurIntoWork(uint16_t* dst, const uint8_t* up, const uint8_t* centre, const uint8_t* down, size_t n) {
+    BlurValues(dst, up, centre, down, n);
+}
+
+void BlurFromWork(uint8_t* dst, const uint16_t* up, const uint16_t* centre, const uint16_t* down, size_t n) {
+    BlurValues(dst, up, centre, down, n);
+}
+
+BlurPasses BlurPassesFor(InstructionSet set) {
 #if defined(__x86_64__) || defined(__i386__)
     switch (set) {
         case InstructionSet::Avx2:
-            return BlurRowAvx2;
+            return {BlurIntoWorkAvx2, BlurFromWorkAvx2};
         case InstructionSet::Sse2:
-            return BlurRowSse2;
+            return {BlurIntoWorkSse2, BlurFromWorkSse2};
         case InstructionSet::Scalar:
             break;
     }
 #else
     (void)set;
 #endif
-    return BlurRow;
+    return {BlurIntoWork, BlurFromWork};
 }
 
 }  // namespace qor

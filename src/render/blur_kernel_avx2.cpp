@@ -1,4 +1,4 @@
-// The blur pass thirty-two bytes at a time with AVX2, for processors that
+// The blur passes thirty-two values at a time with AVX2, for processors that
 // have it (asked at run time; the rest of the engine is built for plain
 // x86-64).
 #include "render/effect_kernels.h"
@@ -10,9 +10,16 @@
 
 namespace qor {
 
-__attribute__((target("avx2"))) void BlurRowAvx2(uint8_t* dst, const uint8_t* up, const uint8_t* centre,
-                                                 const uint8_t* down, size_t n) {
-    if (n < sizeof(V256)) return BlurRowSse2(dst, up, centre, down, n);
+__attribute__((target("avx2"))) void BlurIntoWorkAvx2(uint16_t* dst, const uint8_t* up, const uint8_t* centre,
+                                                      const uint8_t* down, size_t n) {
+    if (n < sizeof(V256)) return BlurIntoWorkSse2(dst, up, centre, down, n);
+    BlurSteps<V256>(dst, up, centre, down, n);
+}
+
+__attribute__((target("avx2"))) void BlurFromWorkAvx2(uint8_t* dst, const uint16_t* up,
+                                                      const uint16_t* centre, const uint16_t* down,
+                                                      size_t n) {
+    if (n < sizeof(V256)) return BlurFromWorkSse2(dst, up, centre, down, n);
     BlurSteps<V256>(dst, up, centre, down, n);
 }
 

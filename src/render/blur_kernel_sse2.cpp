@@ -1,4 +1,4 @@
-// The blur pass sixteen bytes at a time with SSE2.
+// The blur passes sixteen values at a time with SSE2.
 #include "render/effect_kernels.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -8,8 +8,15 @@
 
 namespace qor {
 
-void BlurRowSse2(uint8_t* dst, const uint8_t* up, const uint8_t* centre, const uint8_t* down, size_t n) {
-    if (n < sizeof(V128)) return BlurRow(dst, up, centre, down, n);
+void BlurIntoWorkSse2(uint16_t* dst, const uint8_t* up, const uint8_t* centre, const uint8_t* down,
+                      size_t n) {
+    if (n < sizeof(V128)) return BlurIntoWork(dst, up, centre, down, n);
+    BlurSteps<V128>(dst, up, centre, down, n);
+}
+
+void BlurFromWorkSse2(uint8_t* dst, const uint16_t* up, const uint16_t* centre, const uint16_t* down,
+                      size_t n) {
+    if (n < sizeof(V128)) return BlurFromWork(dst, up, centre, down, n);
     BlurSteps<V128>(dst, up, centre, down, n);
 }
 

@@ -4,7 +4,7 @@
 // QOR_LANES_INLINE as the attributes of its instruction set; the contents
 // are private to that file.
 //
-// A step works in 16-bit lanes. With b the sum of all five bytes and c the
+// A step works in 16-bit lanes. With b the sum of all five values and c the
 // centre, the weighted sum 115 (b - c) + 51 c = 115 b - 64 c reaches 130305:
 // one bit more than a lane holds. Its half, 57 b + floor(b / 2) - 32 c, stays
 // below 65536 and keeps every bit that the shift by 9 keeps; the lanes may
@@ -21,29 +21,51 @@
 namespace qor {
 namespace {
 
-// Half a vector of results, from the bytes at the three row pointers.
+// Half a vector of bytes, or a vector of 16-bit values, in lanes.
 template <typename V>
-QOR_LANES_INLINE V BlurLanes(const uint8_t* up, const uint8_t* centre, const uint8_t* down) {
-    const V middle = LoadWidened<V>(centre);
-    const V sum = Add16(Add16(Add16(LoadWidened<V>(up), LoadWidened<V>(down)),
-                              Add16(LoadWidened<V>(centre - 3), LoadWidened<V>(centre + 3))),
+QOR_LANES_INLINE V LoadAsLanes(const uint8_t* p) {
+    return LoadWidened<V>(p);
+}
+template <typename V>
+QOR_LANES_INLINE V LoadAsLanes(const uint16_t* p) {
+    return LoadLanes<V>(p);
+}
+
+// A whole vector of values, bytes or 16-bit, from two vectors of lanes.
+template <typename V>
+QOR_LANES_INLINE void StoreFromLanes(uint8_t* p, V low, V high) {
+    StoreNarrowed(p, low, high);
+}
+template <typename V>
+QOR_LANES_INLINE void StoreFromLanes(uint16_t* p, V low, V high) {
+    StoreLanes(p, low);
+    StoreLanes(p + sizeof(V) / 2, high);
+}
+
+// Half a vector of results, from the values at the three row pointers.
+template <typename V, typename Source>
+QOR_LANES_INLINE V BlurLanes(const Source* up, const Source* centre, const Source* down, V weight57) {
+    const V middle = LoadAsLanes<V>(centre);
+    const V sum = Add16(Add16(Add16(LoadAsLanes<V>(up), LoadAsLanes<V>(down)),
+                              Add16(LoadAsLanes<V>(centre - 3), LoadAsLanes<V>(centre + 3))),
                         middle);
-    const V half = Sub16(Add16(MulLow16(sum, Splat16<V>(57)), ShiftRight16<1>(sum)), ShiftLeft16<5>(middle));
+    const V half = Sub16(Add16(MulLow16(sum, weight57), ShiftRight16<1>(sum)), ShiftLeft16<5>(middle));
     return ShiftRight16<8>(half);
 }
 
 // n >= sizeof(V). Whole vectors from the row's start, and one more ending
-// at its end, which may write bytes of the one before again: with the same
+// at its end, which may write values of the one before again: the same
 // values, as the rows read are not the row written.
-template <typename V>
-QOR_LANES_INLINE void BlurSteps(uint8_t* dst, const uint8_t* up, const uint8_t* centre, const uint8_t* down,
+template <typename V, typename Target, typename Source>
+QOR_LANES_INLINE void BlurSteps(Target* dst, const Source* up, const Source* centre, const Source* down,
                                 size_t n) {
     constexpr size_t step = sizeof(V);
     constexpr size_t half = step / 2;
+    const V weight57 = Opaque(Splat16<V>(57));
     for (size_t i = 0;; i += step) {
         if (i + step > n) i = n - step;
-        StoreNarrowed(dst + i, BlurLanes<V>(up + i, centre + i, down + i),
-                      BlurLanes<V>(up + i + half, centre + i + half, down + i + half));
+        StoreFromLanes(dst + i, BlurLanes<V>(up + i, centre + i, down + i, weight57),
+                       BlurLanes<V>(up + i + half, centre + i + half, down + i + half, weight57));
         if (i + step == n) return;
     }
 }

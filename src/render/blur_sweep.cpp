@@ -10,48 +10,59 @@ namespace {
 struct Sweep {
     ColourRows picture;
     ColourRows snapshot;
-    uint8_t* between;
-    BlurRowKernel pass;
+    uint16_t* work;  // rows 0 to 2 in turn, then the first and the last row
+    BlurPasses passes;
     int32_t width;
     int32_t height;
 
-    uint8_t* BetweenRow(int32_t y) const { return between + static_cast<size_t>(y % 3) * snapshot.width * 3; }
+    size_t RowValues() const { return static_cast<size_t>(snapshot.width) * 3; }
+    size_t InteriorValues() const { return static_cast<size_t>(width - 2) * 3; }
 
-    const uint8_t* WorkRow(int32_t y) const {
-        return y == 0 || y == height - 1 ? snapshot.Row(y) : BetweenRow(y);
+    uint16_t* WorkRow(int32_t y) const {
+        const size_t slot = y == 0 ? 3 : y == height - 1 ? 4 : static_cast<size_t>(y % 3);
+        return work + slot * RowValues();
     }
 
-    // The interior of one row.
-    void Pass(uint8_t* dst, const uint8_t* up, const uint8_t* centre, const uint8_t* down) const {
-        pass(dst + 3, up + 3, centre + 3, down + 3, static_cast<size_t>(width - 2) * 3);
+    // The snapshot's pixels of row y that no pass writes: all of them for
+    // the first and last row, the two border pixels for the others.
+    void TakeSnapshotBorder(int32_t y) const {
+        uint16_t* row = WorkRow(y);
+        const uint8_t* border = snapshot.Row(y);
+        const size_t values = static_cast<size_t>(width) * 3;
+        if (y == 0 || y == height - 1) {
+            std::copy_n(border, values, row);
+        } else {
+            std::copy_n(border, 3, row);
+            std::copy_n(border + values - 3, 3, row + values - 3);
+        }
     }
 
     void MakeWorkRow(int32_t y) const {
-        uint8_t* row = BetweenRow(y);
-        const uint8_t* border = snapshot.Row(y);
-        const size_t last = static_cast<size_t>(width - 1) * 3;
-        std::copy_n(border, 3, row);
-        std::copy_n(border + last, 3, row + last);
-        Pass(row, picture.Row(y - 1), picture.Row(y), picture.Row(y + 1));
+        TakeSnapshotBorder(y);
+        passes.intoWork(WorkRow(y) + 3, picture.Row(y - 1) + 3, picture.Row(y) + 3, picture.Row(y + 1) + 3,
+                        InteriorValues());
+    }
+
+    void MakePictureRow(int32_t y) const {
+        passes.fromWork(picture.Row(y) + 3, WorkRow(y - 1) + 3, WorkRow(y) + 3, WorkRow(y + 1) + 3,
+                        InteriorValues());
     }
 };
 
 }  // namespace
 
-void BlurSweep(const ColourRows& picture, const ColourRows& snapshot, uint8_t* between, BlurRowKernel pass) {
-    const Sweep s{picture,
-                  snapshot,
-                  between,
-                  pass,
-                  CommonWidth({picture, snapshot}),
-                  CommonHeight({picture, snapshot})};
+void BlurSweep(const ColourRows& picture, const ColourRows& snapshot, uint16_t* work,
+               const BlurPasses& passes) {
+    const Sweep s{
+        picture, snapshot, work, passes, CommonWidth({picture, snapshot}), CommonHeight({picture, snapshot})};
     if (s.width < 3 || s.height < 3) return;
+    s.TakeSnapshotBorder(0);
+    s.TakeSnapshotBorder(s.height - 1);
     for (int32_t y = 1; y < s.height - 1; ++y) {
         s.MakeWorkRow(y);
-        if (y >= 2) s.Pass(picture.Row(y - 1), s.WorkRow(y - 2), s.WorkRow(y - 1), s.WorkRow(y));
+        if (y >= 2) s.MakePictureRow(y - 1);
     }
-    s.Pass(picture.Row(s.height - 2), s.WorkRow(s.height - 3), s.WorkRow(s.height - 2),
-           s.WorkRow(s.height - 1));
+    s.MakePictureRow(s.height - 2);
 }
 
 }  // namespace qor

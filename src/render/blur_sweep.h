@@ -6,8 +6,9 @@
 // Both passes run in one sweep down the picture: work row y is made from
 // picture rows y - 1 to y + 1, and then picture row y - 1, which no later
 // work row reads, from work rows y - 2 to y. So the work picture needs only
-// three rows, which stay in cache, beside its border rows, which are the
-// snapshot's.
+// three rows, which stay in cache, and its first and last row, which are the
+// snapshot's; all five hold 16-bit values (BlurPasses).
+#include <cstddef>
 #include <cstdint>
 
 #include "render/effect_kernels.h"
@@ -15,9 +16,12 @@
 
 namespace qor {
 
-// One iteration on the part of `picture` that `snapshot` also holds.
-// `between` holds three rows of the snapshot's width; `pass` is one of
-// BlurRowFor's kernels.
-void BlurSweep(const ColourRows& picture, const ColourRows& snapshot, uint8_t* between, BlurRowKernel pass);
+// The work rows of a sweep over a picture `width` pixels wide.
+constexpr size_t BlurWorkValues(int32_t width) { return static_cast<size_t>(width) * 3 * 5; }
+
+// One iteration on the part of `picture` that `snapshot` also holds. `work`
+// holds BlurWorkValues(snapshot width) values.
+void BlurSweep(const ColourRows& picture, const ColourRows& snapshot, uint16_t* work,
+               const BlurPasses& passes);
 
 }  // namespace qor

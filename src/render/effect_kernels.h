@@ -28,20 +28,35 @@ void LevelFadeBytes(uint8_t* dst, const uint8_t* src, size_t n, int32_t p);
 // or QOR_CPU is scalar.
 void LevelFadeBytesPortable(uint8_t* dst, const uint8_t* src, size_t n, int32_t p);
 
-// One blur pass over n bytes of a row: dst = (115 * (up + down + left + right)
-// + 51 * centre) >> 9, where left and right are the bytes 3 before and 3 after
-// in `centre`'s row, which must be readable there. dst lies in none of the
-// three rows read. BlurRow is the reference: plain code, byte by byte.
-using BlurRowKernel = void (*)(uint8_t* dst, const uint8_t* up, const uint8_t* centre, const uint8_t* down,
-                               size_t n);
-void BlurRow(uint8_t* dst, const uint8_t* up, const uint8_t* centre, const uint8_t* down, size_t n);
-// The pass in the vector instructions of `set` (BlurRow for Scalar, and
-// where this build has no vector code); `set` must run here
-// (InstructionSetAllowed). Every one gives BlurRow's bytes.
-BlurRowKernel BlurRowFor(InstructionSet set);
-// The vector passes behind BlurRowFor (x86 builds only).
-void BlurRowSse2(uint8_t* dst, const uint8_t* up, const uint8_t* centre, const uint8_t* down, size_t n);
-void BlurRowAvx2(uint8_t* dst, const uint8_t* up, const uint8_t* centre, const uint8_t* down, size_t n);
+// One blur pass over n channel values of a row: dst = (115 * (up + down +
+// left + right) + 51 * centre) >> 9, where left and right are the values 3
+// before and 3 after in `centre`'s row, which must be readable there. dst
+// lies in none of the three rows read. An iteration's first pass goes from
+// the picture's bytes into work rows of 16-bit values (each 0..254), its
+// second from those back into bytes, so the work rows are never narrowed and
+// widened again. BlurIntoWork and BlurFromWork are the reference: plain code,
+// value by value.
+using BlurIntoWorkKernel = void (*)(uint16_t* dst, const uint8_t* up, const uint8_t* centre,
+                                    const uint8_t* down, size_t n);
+using BlurFromWorkKernel = void (*)(uint8_t* dst, const uint16_t* up, const uint16_t* centre,
+                                    const uint16_t* down, size_t n);
+void BlurIntoWork(uint16_t* dst, const uint8_t* up, const uint8_t* centre, const uint8_t* down, size_t n);
+void BlurFromWork(uint8_t* dst, const uint16_t* up, const uint16_t* centre, const uint16_t* down, size_t n);
+struct BlurPasses {
+    BlurIntoWorkKernel intoWork;
+    BlurFromWorkKernel fromWork;
+};
+// The passes in the vector instructions of `set` (the reference for Scalar,
+// and where this build has no vector code); `set` must run here
+// (InstructionSetAllowed). Every one gives the reference's values.
+BlurPasses BlurPassesFor(InstructionSet set);
+// The vector passes behind BlurPassesFor (x86 builds only).
+void BlurIntoWorkSse2(uint16_t* dst, const uint8_t* up, const uint8_t* centre, const uint8_t* down, size_t n);
+void BlurFromWorkSse2(uint8_t* dst, const uint16_t* up, const uint16_t* centre, const uint16_t* down,
+                      size_t n);
+void BlurIntoWorkAvx2(uint16_t* dst, const uint8_t* up, const uint8_t* centre, const uint8_t* down, size_t n);
+void BlurFromWorkAvx2(uint8_t* dst, const uint16_t* up, const uint16_t* centre, const uint16_t* down,
+                      size_t n);
 
 // What the mask wipe does with a pixel of each map value at one threshold:
 // kWipeSkip leaves it, 0..256 is the weight of the new pixel.
@@ -66,7 +81,7 @@ using MaskWipeRowKernel = void (*)(uint8_t* dst, const uint8_t* old, const uint8
                                    int32_t width, const WipeWeights& weights);
 void MaskWipeRow(uint8_t* dst, const uint8_t* old, const uint8_t* neu, const uint8_t* map, int32_t width,
                  const WipeWeights& weights);
-// The row in the vector instructions of `set`, as BlurRowFor chooses.
+// The row in the vector instructions of `set`, as BlurPassesFor chooses.
 MaskWipeRowKernel MaskWipeRowFor(InstructionSet set);
 // The vector rows behind MaskWipeRowFor (x86 builds only).
 void MaskWipeRowSse2(uint8_t* dst, const uint8_t* old, const uint8_t* neu, const uint8_t* map, int32_t width,

@@ -66,11 +66,10 @@ inline int32_t CommonHeight(std::initializer_list<ColourRows> planes) {
 inline int32_t ClampProgress(int32_t p) { return std::clamp(p, 0, 256); }
 
 // Blur (REDRAWFUNC_BLUR, REDRAWFUNC_BLUR_STEP): the picture at attach, and
-// three rows of the snapshot's width for the rows between the two passes of
-// an iteration (each row's border pixels are the snapshot's).
+// the rows of the work picture that a sweep keeps (blur_sweep.h).
 struct BlurState {
     PlaneCopy snapshot;
-    std::unique_ptr<uint8_t[]> between;
+    std::unique_ptr<uint16_t[]> work;
 };
 
 // Cross-fade (the three REDRAWFUNC_CROSSFADE ids): the picture at attach.

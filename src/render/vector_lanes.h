@@ -78,6 +78,9 @@ QOR_AVX2_LANE V256 LoadLanes(const uint16_t* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 
+QOR_SSE2_LANE void StoreLanes(uint16_t* p, V128 v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+QOR_AVX2_LANE void StoreLanes(uint16_t* p, V256 v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+
 // Two vectors of lanes from LoadWidened, each lane 0..255, back to bytes in
 // their order.
 QOR_SSE2_LANE void StoreNarrowed(uint8_t* p, V128 low, V128 high) {
@@ -88,6 +91,18 @@ QOR_AVX2_LANE void StoreNarrowed(uint8_t* p, V256 low, V256 high) {
     // four quarters back in order.
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p),
                         _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8));
+}
+
+// The same value, which the compiler may no longer take for a constant: a
+// product by a constant stays one multiplication instead of being spelt out
+// as shifts and additions, which compete with the shifts a kernel needs.
+QOR_SSE2_LANE V128 Opaque(V128 v) {
+    __asm__("" : "+x"(v));
+    return v;
+}
+QOR_AVX2_LANE V256 Opaque(V256 v) {
+    __asm__("" : "+x"(v));
+    return v;
 }
 
 QOR_SSE2_LANE V128 Add16(V128 a, V128 b) { return _mm_add_epi16(a, b); }

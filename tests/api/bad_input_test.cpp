@@ -413,6 +413,32 @@ const std::vector<Row>& Rows() {
              QorDeleteDc(dc);
              return QorDeleteDc(dc);
          }},
+        {"RaiseQOREvent", "the notification window's queue already full (QOR_WINDOW_QUEUE_LIMIT)", 0,
+         kUnchanged, "the message is dropped and counted; the engine runs on",
+         [] {
+             const QorHandle window = QorCreateWindow();
+             const intptr_t value = window, none = 0;
+             SetQORSetting(QORSETTING_NOTIFY_WINDOW, &value);
+             int32_t result = 0;
+             for (int32_t i = 0; i <= QOR_WINDOW_QUEUE_LIMIT; ++i) result |= RaiseQOREvent(0, 0, i);
+             const bool counted = QorGetDroppedMessageCount(window) == 1;
+             SetQORSetting(QORSETTING_NOTIFY_WINDOW, &none);
+             QorDestroyWindow(window);
+             return counted ? result : -1;
+         }},
+        {"QorErrorName, QorErrorDescription", "a code that is no QORERR_ constant", 0, kUnchanged,
+         "\"QORERR_UNKNOWN\" and \"unknown error code\", never NULL",
+         [] {
+             const bool named = std::string(QorErrorName(1)) == "QORERR_UNKNOWN" &&
+                                std::string(QorErrorDescription(INT32_MIN)) == "unknown error code";
+             return named ? 0 : -1;
+         }},
+        {"QorGetDroppedMessageCount", "an unknown or destroyed window", -1, kUnchanged, "",
+         [] {
+             const QorHandle window = QorCreateWindow();
+             QorDestroyWindow(window);
+             return static_cast<int32_t>(QorGetDroppedMessageCount(window) | QorGetDroppedMessageCount(0));
+         }},
         {"AddActionScript, ClearActionTable, EndCommonActionTable", "any", -1, kUnchanged, "they do nothing",
          [] { return AddActionScript(0) & ClearActionTable(0) & EndCommonActionTable(); }},
     };

@@ -56,6 +56,40 @@ TEST_F(EngineTest, WindowAndMessageMayChangeWhileRunning) {
     EXPECT_EQ(QorDestroyWindow(other), 0);
 }
 
+TEST_F(EngineTest, AFullQueueDropsAndCountsWhatDoesNotFit) {
+    EXPECT_EQ(QorGetDroppedMessageCount(window), 0);
+    EXPECT_EQ(QorGetDroppedMessageCount(0), -1);
+    for (int32_t i = 0; i < QOR_WINDOW_QUEUE_LIMIT + 5; ++i) EXPECT_EQ(RaiseQOREvent(0, 0, i), 0);
+    EXPECT_EQ(QorGetDroppedMessageCount(window), 5);
+    auto messages = TakeMessages();
+    ASSERT_EQ(messages.size(), size_t{QOR_WINDOW_QUEUE_LIMIT});
+    EXPECT_EQ(messages.front().lParam, 0);  // the oldest are kept
+    EXPECT_EQ(messages.back().lParam, QOR_WINDOW_QUEUE_LIMIT - 1);
+    RaiseQOREvent(0, 0, -1);  // taking made room again
+    messages = TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].lParam, -1);
+    EXPECT_EQ(QorGetDroppedMessageCount(window), 5);
+}
+
+// Scripts that do nothing but loop post a notification at every step.
+TEST_F(EngineTest, ALoopingScriptFloodIsCappedAndTheEngineRunsOn) {
+    const int32_t film = AddFilm(FILMTYPE_WORD_IMAGE), loop = ACTOP_LOOP;
+    for (int32_t i = 0; i < 4; ++i) {
+        const int32_t action = AddAction();
+        ASSERT_GE(action, 0);
+        SetActProp(action, ACTPROP_TARGET, &film);
+        CallActMethod(action, ACTMETHOD_APPEND_WORD, &loop);
+        CallActMethod(action, ACTMETHOD_PLAY, nullptr);
+    }
+    for (int32_t i = 0; i < 100 && QorGetDroppedMessageCount(window) == 0; ++i) ProgressAction(1);
+    EXPECT_GT(QorGetDroppedMessageCount(window), 0);
+    EXPECT_EQ(TakeMessages().size(), size_t{QOR_WINDOW_QUEUE_LIMIT});
+    ProgressAction(1);
+    EXPECT_FALSE(TakeMessages().empty());
+    EXPECT_GE(AddFilm(FILMTYPE_WORD_IMAGE), 0);
+}
+
 TEST(EngineStopped, RaiseQOREventPostsWhileStopped) {
     const QorHandle window = QorCreateWindow();
     const intptr_t value = window;

@@ -66,6 +66,19 @@ TEST_F(StalePixelsTest, RemovedSpriteLeavesTheDisplay) {
     EXPECT_EQ(PixelAt(display.dc, 5, 5), kGreen);
 }
 
+// Only the top of a removed subtree marks its parent, which must be enough.
+TEST_F(StalePixelsTest, RemovedSubtreeLeavesTheDisplay) {
+    const int32_t outer = AddImage(2, 2, 20, 12, 0, FILMTYPE_WORD_TRANSPARENT_GROUP);
+    const int32_t inner = AddImage(2, 2, 16, 8, 0, FILMTYPE_WORD_TRANSPARENT_GROUP, outer);
+    AddImage(0, 0, 12, 6, 0x000000FF, FILMTYPE_WORD_ALPHA_IMAGE, inner);
+    RunFrames(2);
+    ASSERT_EQ(PixelAt(display.dc, 5, 5), (Bgr{0, 0, 255}));
+    RemoveFilmChildren(outer);
+    RunFrames(2);
+    for (int32_t y = 0; y < 16; ++y)
+        for (int32_t x = 0; x < 32; ++x) ASSERT_EQ(PixelAt(display.dc, x, y), kGreen) << x << "," << y;
+}
+
 TEST_F(StalePixelsTest, NewPageClearsTheTextOnTheDisplay) {
     const int32_t text = AddFilm(FILMTYPE_WORD_TEXT);
     SetInt(text, FILMPROP_PARENT, display.film);
@@ -85,6 +98,16 @@ TEST_F(StalePixelsTest, NewPageClearsTheTextOnTheDisplay) {
     RunFrames(2);
     for (int32_t y = 0; y < 16; ++y)
         for (int32_t x = 0; x < 16; ++x) ASSERT_EQ(PixelAt(display.dc, x, y), kGreen) << x << "," << y;
+}
+
+// Clearing a text Film clears all of its planes, the host's own drawing too.
+TEST_F(StalePixelsTest, ClearedTextLeavesNoPictureBehind) {
+    const int32_t text = AddImage(0, 0, 16, 16, kRed, FILMTYPE_WORD_TEXT);
+    RunFrames(2);
+    ASSERT_EQ(PixelAt(display.dc, 4, 4), kRedPixel);
+    CallFilmMethod(text, FILMMETHOD_CLEAR_TEXT, nullptr);
+    RunFrames(2);
+    EXPECT_EQ(PixelAt(display.dc, 4, 4), kGreen);
 }
 
 // Every way of moving the origin: the part of the frame the picture leaves
@@ -170,6 +193,33 @@ TEST_F(StalePixelsTest, AGroupWithANewPictureComposesItsChildrenAgain) {
     RunFrames(2);
     EXPECT_EQ(PixelAt(display.dc, 4, 4), kRedPixel);
 }
+
+// Parts of a group outside its frame are not recomposed while it is small;
+// when it grows they show its children as they are now, whether the child
+// moved inside the group or left it.
+class GrowingGroupTest : public StalePixelsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GrowingGroupTest, TheGainedAreaShowsTheChildrenAsTheyAreNow) {
+    const int32_t group = AddFilm(FILMTYPE_WORD_TRANSPARENT_GROUP);
+    SetInt(group, FILMPROP_PARENT, display.film);
+    SetPair(group, FILMPROP_SIZE, 32, 16);
+    SetPair(group, FILMPROP_IMAGE_SIZE, 32, 16);
+    const int32_t child = AddImage(0, 0, 8, 8, kRed, FILMTYPE_WORD_ALPHA_IMAGE, group);
+    RunFrames(2);
+    ASSERT_EQ(PixelAt(display.dc, 4, 4), kRedPixel);
+    SetPair(group, FILMPROP_SIZE, 2, 2);
+    if (GetParam()) SetInt(child, FILMPROP_PARENT, display.film);
+    SetPair(child, FILMPROP_POSITION, 20, 4);
+    RunFrames(2);
+    SetPair(group, FILMPROP_SIZE, 32, 16);
+    RunFrames(2);
+    EXPECT_EQ(PixelAt(display.dc, 4, 4), kGreen);
+    EXPECT_EQ(PixelAt(display.dc, 24, 8), kRedPixel);
+}
+
+INSTANTIATE_TEST_SUITE_P(StalePixels, GrowingGroupTest, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "ChildLeft" : "ChildMoved");
+});
 
 TEST_F(StalePixelsTest, RemovingALinkedPictureRedrawsTheFilmsShowingIt) {
     const int32_t shown = AddFilm(FILMTYPE_WORD_ALPHA_IMAGE);

@@ -96,6 +96,22 @@ TEST(QorplayRender, FramesOptionGivesAnExactCount) {
     EXPECT_FALSE(std::filesystem::exists(dir / "moved.png")) << "the run ends at frame 5";
 }
 
+TEST(QorplayRender, DisplayComposedAtOnceKeepsTheFirstFrame) {
+    const auto dir = TestDir() / "out";
+    const Played p = Play(WriteScene(R"(
+InitializeQOR
+display screen 16 16
+film bg FILMTYPE_WORD_IMAGE screen 0 0
+picture bg box 16 16 #204080 255
+CallFilmMethod screen FILMMETHOD_REDRAW_NOW
+wait 3 frames
+)"),
+                          {"--out", dir.string()});
+    ASSERT_EQ(p.status, 0) << p.err;
+    EXPECT_EQ(At(Load(dir / "frame_00001.png"), 8, 8), kBackground);
+    EXPECT_TRUE(std::filesystem::exists(dir / "frame_00003.png"));
+}
+
 TEST(QorplayRender, SpriteSheetShowsOneCellAtATime) {
     // Cells of 10 x 10 alternate red and green; the Film's frame is one cell.
     const auto dir = TestDir() / "out";

@@ -124,17 +124,31 @@ TEST(QorplayScript, ManyBadLinesAreReportedByTheFirstFew) {
     EXPECT_NE(p.err.find(std::to_string(lines) + " errors in"), std::string::npos) << p.err;
 }
 
-TEST(QorplayScript, SceneFileThatCannotBeReadFails) {
+TEST(QorplayScript, MissingSceneFileFails) {
+    const Played p = Play((TestDir() / "absent.qor").string());
+    EXPECT_EQ(p.status, 2);
+    EXPECT_NE(p.err.find("cannot open the scene file"), std::string::npos) << p.err;
+}
+
+TEST(QorplayScript, SceneFileThatCannotBeReadIsNamedSo) {
+    const std::string huge = WriteScene("", "huge.qor");
+    std::filesystem::resize_file(huge, std::uintmax_t{17} << 20);
     const std::pair<std::string, const char*> cases[] = {
-        {(TestDir() / "absent.qor").string(), "cannot open the scene file"},
         {TestDir().string(), "is a directory, not a scene file"},
         {"/dev/zero", "is not a regular file"},
+        {huge, "the scene file is larger than 16 MiB"},
     };
     for (const auto& [path, message] : cases) {
         const Played p = Play(path, {"--check"});
         EXPECT_EQ(p.status, 2) << path;
         EXPECT_NE(p.err.find(path + ": " + message), std::string::npos) << p.err;
     }
+}
+
+TEST(QorplayScript, EmptySceneIsChecked) {
+    const Played p = Play(WriteScene(""), {"--check"});
+    EXPECT_EQ(p.status, 0) << p.err;
+    EXPECT_NE(p.out.find("0 statements, no errors"), std::string::npos) << p.out;
 }
 
 TEST(QorplayScript, ByteOrderMarkIsSkipped) {
@@ -196,6 +210,15 @@ TEST(QorplayScript, ValuesAreWrittenAsNumbersNamesAndHelpers) {
         std::string error;
         EXPECT_FALSE(qorplay::ParseExpr(bad, {}, &e, &error)) << bad;
     }
+}
+
+TEST(QorplayScript, ValuesComputedWhilePlayingWrapInsteadOfOverflowing) {
+    const Played p = Play(WriteScene("InitializeQOR\nAddFilm a FILMTYPE_WORD_IMAGE\n"
+                                     "SetFilmProp a FILMPROP_X 2000000000\nGetFilmProp a FILMPROP_X -> x\n"
+                                     "print $x*$x*$x\n"),
+                          {"--out", (TestDir() / "out").string()});
+    ASSERT_EQ(p.status, 0) << p.err;
+    EXPECT_TRUE(p.out.starts_with("-106958398427234304\n")) << p.out;  // 2e9 cubed, modulo 2^64
 }
 
 // A text with a wait mark; the reader's click moves it on.

@@ -123,6 +123,24 @@ void Randomise(Bytes& bytes, std::mt19937& random) {
     for (auto& b : bytes) b = static_cast<uint8_t>(random());
 }
 
+// One of a set's two passes over rows of values `at` from their start: the
+// first pass reads them as bytes, the second as 16-bit work values. The
+// result has the n values written and 0xEE around them.
+std::vector<int> BlurPass(const BlurPasses& passes, bool fromWork, const std::vector<uint8_t>& up,
+                          const std::vector<uint8_t>& centre, const std::vector<uint8_t>& down, size_t at,
+                          size_t n) {
+    if (!fromWork) {
+        std::vector<uint16_t> dst(n + 2 * at, 0xEE);
+        passes.intoWork(dst.data() + at, up.data() + at, centre.data() + at, down.data() + at, n);
+        return {dst.begin(), dst.end()};
+    }
+    const std::vector<uint16_t> up16(up.begin(), up.end()), centre16(centre.begin(), centre.end()),
+        down16(down.begin(), down.end());
+    std::vector<uint8_t> dst(n + 2 * at, 0xEE);
+    passes.fromWork(dst.data() + at, up16.data() + at, centre16.data() + at, down16.data() + at, n);
+    return {dst.begin(), dst.end()};
+}
+
 using BlurKernelTest = InstructionSetTest;
 
 TEST_P(BlurKernelTest, WeightsAndNeighbours) {
@@ -143,29 +161,32 @@ TEST_P(BlurKernelTest, WeightsAndNeighbours) {
         mid[0] = c.left;
         mid[6] = c.right;
         mid[3] = c.centre;
-        uint8_t out = 0;
-        BlurRowFor(GetParam().set)(&out, up.data() + 3, mid.data() + 3, down.data() + 3, 1);
-        EXPECT_EQ(out, c.expected);
+        for (bool fromWork : {false, true}) {
+            EXPECT_EQ(BlurPass(BlurPassesFor(GetParam().set), fromWork, up, mid, down, 3, 1)[3], c.expected)
+                << (fromWork ? "from work rows" : "into work rows");
+        }
     }
 }
 
-// Every length up to several vectors, against the formula byte by byte,
-// with guard bytes around the row written.
+// Every length up to several vectors, against the formula value by value,
+// with guard values around the row written.
 TEST_P(BlurKernelTest, LongRowsMatchTheFormula) {
     std::mt19937 random(9);
     std::vector<uint8_t> up(140), mid(140), down(140);
     for (auto* row : {&up, &mid, &down}) Randomise(*row, random);
     mid[10] = mid[13] = mid[16] = up[13] = down[13] = 255;  // the largest sum at byte 13
     mid[40] = mid[43] = mid[46] = up[43] = down[43] = 0;
-    const BlurRowKernel pass = BlurRowFor(GetParam().set);
-    for (size_t n = 1; n <= 130; ++n) {
-        std::vector<uint8_t> dst(n + 6, 0xEE);
-        pass(dst.data() + 3, up.data() + 3, mid.data() + 3, down.data() + 3, n);
-        for (size_t i = 0; i < dst.size(); ++i) {
-            const bool inside = i >= 3 && i < n + 3;
-            const int expected =
-                inside ? (115 * (up[i] + down[i] + mid[i - 3] + mid[i + 3]) + 51 * mid[i]) >> 9 : 0xEE;
-            ASSERT_EQ(dst[i], expected) << "n=" << n << " byte " << i;
+    for (bool fromWork : {false, true}) {
+        for (size_t n = 1; n <= 130; ++n) {
+            const std::vector<int> dst =
+                BlurPass(BlurPassesFor(GetParam().set), fromWork, up, mid, down, 3, n);
+            for (size_t i = 0; i < dst.size(); ++i) {
+                const bool inside = i >= 3 && i < n + 3;
+                const int expected =
+                    inside ? (115 * (up[i] + down[i] + mid[i - 3] + mid[i + 3]) + 51 * mid[i]) >> 9 : 0xEE;
+                ASSERT_EQ(dst[i], expected)
+                    << "n=" << n << " value " << i << (fromWork ? " from work rows" : "");
+            }
         }
     }
 }
@@ -206,16 +227,16 @@ void BlurTwoPlanes(Plane& picture, const Plane& snapshot) {
 // picture), twice in a row.
 TEST_P(BlurKernelTest, SweepMatchesTwoPassesOverWholePlanes) {
     std::mt19937 random(11);
-    const BlurRowKernel pass = BlurRowFor(GetParam().set);
+    const BlurPasses passes = BlurPassesFor(GetParam().set);
     for (int32_t height : {1, 2, 3, 4, 5, 9}) {
         for (int32_t width = 1; width <= 70; ++width) {
             Plane picture(width, height, random);
             const Plane snapshot(width, height, random);
             Plane expected = picture;
             expected.rows.bits = expected.bytes.data();
-            std::vector<uint8_t> between(static_cast<size_t>(width) * 9);
+            std::vector<uint16_t> work(BlurWorkValues(width));
             for (int iteration = 0; iteration < 2; ++iteration) {
-                BlurSweep(picture.rows, snapshot.rows, between.data(), pass);
+                BlurSweep(picture.rows, snapshot.rows, work.data(), passes);
                 BlurTwoPlanes(expected, snapshot);
             }
             ASSERT_EQ(picture.bytes, expected.bytes) << width << "x" << height;

@@ -88,6 +88,7 @@ class FilmMarkingTest : public qortest::FilmEngineTest {
             qor::RegionClear(f->dirtyRegion);
             f->needsRedraw = f->childrenNeedRedraw = 0;
         }
+        qor::ForgetMarkedBranches();
         Slot(d)->updateRect = {200, 100, 0, 0};
     }
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/command_queue.h"
+#include "engine/engine_state.h"
 #include "film/film_tree.h"
 #include "film/invalidation.h"
 #include "film_engine_fixture.h"
@@ -179,6 +180,7 @@ TEST_F(FilmRemoval, EveryLinkNamingTheRemovedFilmGoesBackHome) {
     linker.sourceMask = &Slot(c)->image.mask;
     other.sourceMask = &Slot(c)->image.mask;
     other.sourcePixels = &Slot(g)->image.pixels;  // names a Film that stays
+    qor::Engine().anySourceLinks = true;          // as the link writes record
     ASSERT_EQ(RemoveFilm(c), 0);
     EXPECT_EQ(linker.sourcePixels, &linker.pixels);
     EXPECT_EQ(linker.sourceAlpha, &linker.alpha);

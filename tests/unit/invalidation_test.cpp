@@ -8,8 +8,10 @@
 
 #include "engine/engine_state.h"
 #include "film/film.h"
+#include "film/film_tree.h"
 #include "film/region.h"
 #include "qor/qor.h"
+#include "render/compose.h"
 
 namespace qor {
 // Found by argument lookup from the expectations below.
@@ -83,6 +85,45 @@ INSTANTIATE_TEST_SUITE_P(Invalidation, MarkTest,
                                            MarkCase{"OwnFreezeIgnored", 2, 2, {1, 1, 1}, {1, 1, 0}, 2},
                                            MarkCase{"RootOnlyFlagged", -1, 0, {1, 0, 0}, {0, 0, 0}, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A branch flagged once is not climbed again within a mark generation; a
+// second mark after anything that may have undone the first must still flag
+// the whole branch and set the frame bit.
+struct RemarkCase {
+    const char* name;
+    void (*between)(Film& display, Film& parent, Film& other);
+};
+
+class RemarkTest : public Chain, public ::testing::WithParamInterface<RemarkCase> {};
+
+TEST_P(RemarkTest, TheWholeBranchIsFlaggedAgain) {
+    Film other{};
+    qor::RegionInit(other.dirtyRegion);
+    other.updatesEnabled = 1;
+    qor::MarkDirty(&child);
+    GetParam().between(display, parent, other);
+    qor::MarkDirty(&child);
+    for (const Film* f = child.parent; f != nullptr; f = f->parent) {
+        EXPECT_EQ(f->needsRedraw, 1);
+        EXPECT_EQ(f->childrenNeedRedraw, 1);
+    }
+    EXPECT_EQ(qor::Engine().frameState & 2, 2);
+    qor::RegionDestroy(other.dirtyRegion);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Invalidation, RemarkTest,
+    ::testing::Values(RemarkCase{"AfterARedraw", [](Film& d, Film&, Film&) { qor::NormalRedraw(&d); }},
+                      RemarkCase{"AfterSkippedRedraws",
+                                 [](Film& d, Film& p, Film&) {
+                                     qor::SkipRedraw(&d);
+                                     qor::SkipRedraw(&p);
+                                 }},
+                      RemarkCase{"AfterTheFrameClearedItsBit",
+                                 [](Film&, Film&, Film&) { qor::Engine().frameState = 0; }},
+                      RemarkCase{"AfterTheBranchMovedUnderAnotherRoot",
+                                 [](Film&, Film& p, Film& o) { qor::InsertChild(&p, &o, nullptr); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct CoverCase {
     const char* name;

@@ -126,6 +126,7 @@ void Print(Player& p, const Statement& st) {
 }
 
 void Save(Player& p, const Statement& st) {
+    if (!p.saveFiles) return;
     QorPixels px{};
     if (QorGetDcPixels(p.OutputDc(), &px) != 0) {
         p.Warn(st, "there is no display to save");

@@ -35,18 +35,26 @@ int Arity(ExprOp::Kind kind) {
     }
 }
 
-// One operation on its operands (in order), or nullopt when it overflows.
-std::optional<int64_t> Apply(ExprOp::Kind kind, const int64_t* v) {
+// One operation on its operands (in order). Checked, as when folding the
+// constants of a line, an overflow gives nullopt; unchecked, as for the
+// 32-bit values read while running, sums and products wrap.
+std::optional<int64_t> Apply(ExprOp::Kind kind, const int64_t* v, bool checked) {
+    const auto a = static_cast<uint64_t>(v[0]), b = static_cast<uint64_t>(v[1]);
     int64_t r = 0;
+    bool overflow = false;
     switch (kind) {
         case ExprOp::Neg:
-            return __builtin_sub_overflow(int64_t{0}, v[0], &r) ? std::nullopt : std::optional(r);
+            overflow = __builtin_sub_overflow(int64_t{0}, v[0], &r);
+            return checked && overflow ? std::nullopt : std::optional(static_cast<int64_t>(0 - a));
         case ExprOp::Add:
-            return __builtin_add_overflow(v[0], v[1], &r) ? std::nullopt : std::optional(r);
+            overflow = __builtin_add_overflow(v[0], v[1], &r);
+            return checked && overflow ? std::nullopt : std::optional(static_cast<int64_t>(a + b));
         case ExprOp::Sub:
-            return __builtin_sub_overflow(v[0], v[1], &r) ? std::nullopt : std::optional(r);
+            overflow = __builtin_sub_overflow(v[0], v[1], &r);
+            return checked && overflow ? std::nullopt : std::optional(static_cast<int64_t>(a - b));
         case ExprOp::Mul:
-            return __builtin_mul_overflow(v[0], v[1], &r) ? std::nullopt : std::optional(r);
+            overflow = __builtin_mul_overflow(v[0], v[1], &r);
+            return checked && overflow ? std::nullopt : std::optional(static_cast<int64_t>(a * b));
         case ExprOp::Or:
             return v[0] | v[1];
         case ExprOp::Rgb:
@@ -303,9 +311,9 @@ class ExprParser {
                 folded.push_back(op);
                 continue;
             }
-            int64_t operands[3];
+            int64_t operands[3] = {0, 0, 0};
             for (size_t k = 0; k < arity; ++k) operands[k] = folded[folded.size() - arity + k].value;
-            const std::optional<int64_t> v = Apply(op.kind, operands);
+            const std::optional<int64_t> v = Apply(op.kind, operands, true);
             if (!v) return Fail("the value overflows 64 bits");
             folded.resize(folded.size() - arity);
             folded.push_back({ExprOp::Literal, *v, {}});
@@ -340,9 +348,6 @@ int64_t Eval(const Expr& expr, const EvalContext& context) {
         if (!stack.empty()) stack.pop_back();
         return v;
     };
-    // Values read while running are 32-bit; their sums and products wrap
-    // instead of overflowing.
-    auto wrap = [](uint64_t v) { return static_cast<int64_t>(v); };
     for (const ExprOp& op : expr.ops) {
         switch (op.kind) {
             case ExprOp::Literal:
@@ -363,25 +368,10 @@ int64_t Eval(const Expr& expr, const EvalContext& context) {
             case ExprOp::Window:
                 stack.push_back(context.window);
                 break;
-            case ExprOp::Neg:
-                stack.push_back(wrap(0 - static_cast<uint64_t>(pop())));
-                break;
-            case ExprOp::Rgb: {
-                const int64_t b = pop(), g = pop(), r = pop();
-                stack.push_back(ColourFromRgb(r, g, b));
-                break;
-            }
-            case ExprOp::PackXy: {
-                const int64_t y = pop(), x = pop();
-                stack.push_back((x & 0xFFFF) | (y & 0xFFFF) << 16);
-                break;
-            }
             default: {
-                const auto b = static_cast<uint64_t>(pop()), a = static_cast<uint64_t>(pop());
-                stack.push_back(wrap(op.kind == ExprOp::Add   ? a + b
-                                     : op.kind == ExprOp::Sub ? a - b
-                                     : op.kind == ExprOp::Mul ? a * b
-                                                              : (a | b)));
+                int64_t operands[3] = {0, 0, 0};
+                for (int k = Arity(op.kind) - 1; k >= 0; --k) operands[k] = pop();
+                stack.push_back(Apply(op.kind, operands, false).value_or(0));
             }
         }
     }

@@ -1,6 +1,5 @@
 #include "frame_writer.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -32,30 +31,13 @@ bool FrameWriter::Prepare() {
     return true;
 }
 
-// The engine presents at the end of each frame what it composed at the
-// frame's start, and the first frame starts before the scene has built
-// anything: its display is still the untouched black of a new device
-// context. That frame is left out, so that the first file is the first
-// composed picture; a display presented at once (FILMMETHOD_REDRAW_NOW) keeps
-// its first frame.
-bool FrameWriter::Shows(const QorPixels& px) {
-    if (shown_ > 0 || sawDisplay_) return true;
-    sawDisplay_ = true;
-    for (int32_t y = 0; y < px.height; ++y) {
-        const uint8_t* row = px.bits + static_cast<size_t>(y) * px.stride;
-        if (std::any_of(row, row + static_cast<size_t>(px.width) * 3, [](uint8_t b) { return b != 0; }))
-            return true;
-    }
-    return false;
-}
-
-bool FrameWriter::operator()(Player& player, int64_t frame) {
+bool FrameWriter::operator()(Player& player, int64_t) {
     if (!prepared_ && !Prepare()) {
         player.StopRun(1);
         return false;
     }
     QorPixels px{};
-    if (QorGetDcPixels(player.OutputDc(), &px) == 0 && Shows(px) && shown_++ % every == 0) {
+    if (QorGetDcPixels(player.OutputDc(), &px) == 0 && composed_.Shows(px) && shown_++ % every == 0) {
         const std::string path = (fs::path(dir) / FrameFileName(++written)).string();
         std::string error;
         if (!WriteBgrPng(path, px.bits, px.width, px.height, px.stride, &error)) {
@@ -64,16 +46,10 @@ bool FrameWriter::operator()(Player& player, int64_t frame) {
             return false;
         }
     }
-    if (progress) {
-        *err << "\rqorplay: frame " << frame;
-        if (limit >= 0) *err << "/" << limit;
-        *err << "  " << player.ElapsedMs() / 1000.0 << " s   " << std::flush;
-    }
     return true;
 }
 
 void FrameWriter::Finish(std::ostream& out) {
-    if (progress) *err << "\n";
     if (written == 0) {
         out << "qorplay: no frames written\n";
         return;

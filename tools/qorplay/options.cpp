@@ -23,13 +23,26 @@ const char* Usage() {
            "  --every K     write only every K-th frame\n"
            "  --events      print notifications as they arrive\n"
            "  --trace       print every call with its result and the last error\n"
-           "  --window      show the display in a window: a key or click resumes typing,\n"
-           "                Escape quits\n"
+           "  --window      show the display in a window (keys below)\n"
            "  --assets DIR  also look for picture files in DIR\n"
            "  --check       read and check the scene, run nothing\n"
            "  --picture-memory MIB\n"
            "                the most the scene's pictures may take together (default 2048)\n"
-           "  --quiet       no progress line\n";
+           "  --threads N   compose on N threads (default: one per core)\n"
+           "  --quiet       no progress line\n"
+           "  --video FILE  write the frames as a video at the scene's frame rate: .mp4 (H.264),\n"
+           "                .webm (VP9), .gif, .apng or .png (animated PNG, lossless)\n"
+           "  --watch       play in the window; when the scene or a picture file changes,\n"
+           "                reload it and replay to the frame that was showing\n"
+           "  --version     print the player's and the library's versions\n"
+           "Keys in the window:\n"
+           "  space         pause and resume\n"
+           "  right arrow   step one frame while paused\n"
+           "  R             restart the scene\n"
+           "  + and -       speed, from 0.25x to 4x\n"
+           "  F2            save the frame showing as SCENE_frame_NNNNN.png (in --out DIR, or here)\n"
+           "  Escape        quit\n"
+           "  any other key or a click: a reader's click (resumes typing)\n";
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options* out, bool* help, std::string* error) {
@@ -49,6 +62,14 @@ bool ParseOptions(int argc, const char* const* argv, Options* out, bool* help, s
         if (a == "-h" || a == "--help") {
             *help = true;
             return true;
+        } else if (a == "--version") {
+            out->version = true;
+            return true;
+        } else if (a == "--video") {
+            if (!value(&v)) return false;
+            out->video = v;
+        } else if (a == "--watch") {
+            out->watch = out->window = true;
         } else if (a == "--frames") {
             if (!value(&v)) return false;
             if (!Number(v, 0, &out->frames)) {
@@ -59,6 +80,12 @@ bool ParseOptions(int argc, const char* const* argv, Options* out, bool* help, s
             if (!value(&v)) return false;
             if (!Number(v, 1, &out->every)) {
                 *error = "--every takes a count of 1 or more";
+                return false;
+            }
+        } else if (a == "--threads") {
+            if (!value(&v)) return false;
+            if (!Number(v, 1, &out->threads) || out->threads > 64) {
+                *error = "--threads takes a count from 1 to 64";
                 return false;
             }
         } else if (a == "--out") {
@@ -100,7 +127,7 @@ bool ParseOptions(int argc, const char* const* argv, Options* out, bool* help, s
         *error = "no scene file given";
         return false;
     }
-    if (!outGiven && !out->window) out->outDir = "frames";
+    if (!outGiven && !out->window && out->video.empty()) out->outDir = "frames";
     out->progress = !quiet;
     return true;
 }

@@ -15,8 +15,9 @@ namespace {
 const std::set<std::string> kReserved = {"null", "window", "from", "timeout", "frames", "event",
                                          "end",  "rgb",    "xy",   "dc",      "funcs"};
 
-// Scene files beyond this size are refused unread.
-constexpr uintmax_t kMaxSceneBytes = uintmax_t{64} << 20;
+// Scene files beyond this size are refused unread: a statement takes a few
+// hundred bytes in memory, and no scene a person writes comes near.
+constexpr uintmax_t kMaxSceneBytes = uintmax_t{16} << 20;
 
 // Why `path` cannot be read as a scene, or "" when it can.
 std::string SceneFileProblem(const std::string& path) {
@@ -484,11 +485,12 @@ ParseResult ParseSceneFile(const std::string& path, const std::vector<std::strin
         return refused;
     }
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (!(in && text << in.rdbuf())) {
+    if (!in) {
         refused.errors.push_back(path + ": cannot open the scene file");
         return refused;
     }
+    std::ostringstream text;
+    text << in.rdbuf();
     return ParseSceneText(text.str(), path, assetDirs, pictureBudget);
 }
 

@@ -40,11 +40,14 @@ struct Player {
     int64_t FrameCount() const { return frame_; }
     int64_t ElapsedMs() const { return elapsedMs_; }
     uint32_t IntervalMs() const { return interval_; }
+    int32_t Fps() const { return fps_; }
     const Options& options() const { return options_; }
     std::ostream& out() { return out_; }
     std::ostream& err() { return err_; }
 
     std::vector<FrameHook> hooks;
+    // False for a run that only measures the scene: `save` writes nothing.
+    bool saveFiles = true;
 
     // Used by the statements (commands.cpp).
     void Exec(const Statement& st);
@@ -93,6 +96,7 @@ struct Player {
     std::deque<QorMessage> pending_;          // not yet taken by a wait
     std::vector<int32_t> stoppedTypers_;      // Actions at a text wait mark
 
+    int32_t fps_ = 30;
     uint32_t interval_ = 33;
     int64_t frame_ = 0;
     int64_t elapsedMs_ = 0;  // engine time the player has advanced

@@ -15,6 +15,13 @@ LiveWindow* OpenLiveWindow(std::string* error) {
 
 void CloseLiveWindow(LiveWindow*) {}
 
+void BeginRun(LiveWindow*, int64_t, std::vector<std::string>) {}
+
 bool PresentFrame(LiveWindow*, Player&) { return false; }
+
+RunEnd TakeRunEnd(LiveWindow*, int64_t* frame) {
+    *frame = 0;
+    return RunEnd::Quit;
+}
 
 }  // namespace qorplay
