@@ -82,7 +82,8 @@ extern "C" {
  * codes keep their meaning, and typing order, FILMPROP_TEXT_TOTAL,
  * FILMPROP_TEXT_COUNT and the notifications are those of the same text
  * unwrapped. Lines are broken as the characters are drawn, so a change of
- * these properties applies from the next character on. */
+ * these properties applies from the next character on. These settings, and
+ * those of ruby below, stay through FILMPROP_TEXT clears and the reset code. */
 #define FILMPROP_TEXT_WRAP          0x1000F200 /* rw int32: QORWRAP_*, QORWRAP_NONE after AddFilm.
                                                   Another value fails with QORERR_PARAM. Text
                                                   Films only; draws nothing itself. */

@@ -1,6 +1,5 @@
 // The host's converter from UTF-8 to the markup the text Films read.
 #include <cstring>
-#include <new>
 #include <string>
 
 #include "qor/host.h"
@@ -41,7 +40,7 @@ extern "C" QOR_API int32_t QorUtf8ToMarkup(const char* utf8, int32_t flags, char
             out[n] = '\0';
         }
         return static_cast<int32_t>(markup.size());
-    } catch (const std::bad_alloc&) {
+    } catch (...) {  // memory for the markup could not be had
         return Refuse(error, out, outSize, kBadArgument);
     }
 }

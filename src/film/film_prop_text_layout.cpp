@@ -33,6 +33,7 @@ int32_t WriteTextRuby(Film& film, PropValue& v) {
     if (v.value != 0 && v.value != 1) return Refuse();
     TextState& text = film.text;
     text.layout.ruby = v.value == 1;
+    text.layout.group = RubyGroup{};  // a group open under the other reading ends here
     if (text.buffer != nullptr && text.readPos < text.length) {
         text.totalCount =
             text.shownCount + CountDisplayUnits(text.buffer + text.readPos, GrammarOf(text.layout));

@@ -121,20 +121,5 @@ TEST_F(TextRubyTest, SwitchingTheCodesCountsTheTextAnew) {
     EXPECT_EQ(GetInt(text, FILMPROP_TEXT_TOTAL), plain);
 }
 
-TEST_F(TextRubyTest, RefusesValuesOutOfRange) {
-    const struct {
-        int32_t prop, value, kept;
-    } kBad[] = {
-        {FILMPROP_TEXT_RUBY, 2, 1},
-        {FILMPROP_TEXT_RUBY_HEIGHT, 0, 12},
-        {FILMPROP_TEXT_RUBY_HEIGHT, 1025, 12},
-    };
-    for (const auto& bad : kBad) {
-        EXPECT_EQ(SetInt(text, bad.prop, bad.value), 0);  // queued; the handler refuses
-        EXPECT_EQ(QorLastError(), QORERR_PARAM) << std::hex << bad.prop;
-        EXPECT_EQ(GetInt(text, bad.prop), bad.kept);
-    }
-}
-
 }  // namespace
 }  // namespace qortest

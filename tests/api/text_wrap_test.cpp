@@ -146,14 +146,14 @@ TEST_F(TextWrapTest, TypingIsTheSameWrappedOrNot) {
     EXPECT_EQ(type(QORWRAP_HANGING), plain);
 }
 
-TEST_F(TextWrapTest, RefusesValuesOutOfRange) {
+TEST_F(TextWrapTest, LayoutPropertiesRefuseValuesOutOfRange) {
     const int32_t film = NewText(QORWRAP_ON);
     const struct {
         int32_t prop, value, kept;
     } kBad[] = {
-        {FILMPROP_TEXT_WRAP, 3, QORWRAP_ON},
-        {FILMPROP_TEXT_WRAP, -1, QORWRAP_ON},
-        {FILMPROP_TEXT_WRAP_WIDTH, -1, 0},
+        {FILMPROP_TEXT_WRAP, 3, QORWRAP_ON}, {FILMPROP_TEXT_WRAP, -1, QORWRAP_ON},
+        {FILMPROP_TEXT_WRAP_WIDTH, -1, 0},   {FILMPROP_TEXT_RUBY, 2, 0},
+        {FILMPROP_TEXT_RUBY_HEIGHT, 0, 12},  {FILMPROP_TEXT_RUBY_HEIGHT, 1025, 12},
     };
     for (const auto& bad : kBad) {
         EXPECT_EQ(SetInt(film, bad.prop, bad.value), 0);  // queued; the handler refuses
