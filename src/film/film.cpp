@@ -8,6 +8,7 @@
 #include "engine/engine_state.h"
 #include "film/film_tree.h"
 #include "film/invalidation.h"
+#include "qor/ext.h"
 #include "qor/qor.h"
 #include "render/compose.h"
 
@@ -107,8 +108,10 @@ void ConstructFilm(Film* film) {
     film->effectParam1 = 0;
     film->effectParam2 = 0;
     film->effectParam3 = 0;
+    film->lastChild = nullptr;
     film->markedIn = 0;
     film->markedToRoot = 0;
+    film->blendMode = QORBLEND_NORMAL;
 }
 
 void DestroyFilm(Film* film) {

@@ -124,6 +124,8 @@ constexpr std::array kRows = {
     FilmPropRow{FILMPROP_SOURCE_MASK, L::kSingle, G::kImage, C::kNone, WriteSourceMask, nullptr},
     FilmPropRow{FILMPROP_CELL_X, L::kSingle, G::kNone, C::kTail, WriteCellX, ReadCellX},
     FilmPropRow{FILMPROP_CELL_Y, L::kSingle, G::kNone, C::kTail, WriteCellY, ReadCellY},
+    // Extensions.
+    FilmPropRow{FILMPROP_BLEND_MODE, L::kSingle, G::kNone, C::kTail, WriteBlendMode, ReadBlendMode},
     // Text layout: shapes what the markup draws next, draws nothing itself.
     FilmPropRow{FILMPROP_TEXT_WRAP, L::kSingle, G::kText, C::kNone, WriteTextWrap, ReadField<TextWrap>},
     FilmPropRow{FILMPROP_TEXT_WRAP_WIDTH, L::kSingle, G::kText, C::kNone, WriteTextWrapWidth,

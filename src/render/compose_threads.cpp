@@ -15,7 +15,7 @@ namespace {
 // Below this many pixels per band, a band costs more to hand out than it
 // saves. QOR_COMPOSE_BAND_PIXELS lowers it, so that tests can have small
 // scenes cut into many bands; the bytes are the same whatever it is.
-constexpr int64_t kMinBandPixels = 64 * 1024;
+constexpr int64_t kMinBandPixels = 256 * 1024;
 
 int64_t MinBandPixels() {
     static const int64_t least = [] {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -155,6 +156,9 @@ std::vector<std::vector<uint8_t>> Play(int32_t threads) {
 class ComposeThreads : public ::testing::TestWithParam<int32_t> {};
 
 TEST_P(ComposeThreads, GiveTheBytesOfOneThread) {
+    // Bands of a few thousand pixels, so that changes of every size here are
+    // cut; read at the first composition on several threads.
+    setenv("QOR_COMPOSE_BAND_PIXELS", "4096", 1);
     const auto one = Play(1);
     const auto many = Play(GetParam());
     ASSERT_EQ(one.size(), many.size());

@@ -456,6 +456,15 @@ const std::vector<StepKind> kStepKinds = {
                  s.RefreshLinking(film);
              });
      }},
+    {"blend mode", 2,
+     [](Scene& s, std::ostream& log) {
+         // Normal often, so that Films also go back to it.
+         const int32_t mode =
+             s.rng().Chance(30) ? QORBLEND_NORMAL : s.rng().Range(QORBLEND_ADD, QORBLEND_DIFFERENCE);
+         log << "blend mode " << mode << ", ";
+         return ChangeOne(s, log, AnyChangeable,
+                          [&](int32_t film) { SetInt(film, FILMPROP_BLEND_MODE, mode); });
+     }},
     {"colour adjustment", 2,
      [](Scene& s, std::ostream& log) {
          return SetOneOf(
@@ -652,6 +661,7 @@ int32_t CopyFilm(int32_t film, Kind kind) {
     SetPair(copy, FILMPROP_ORIGIN, first, second);
     SetInt(copy, FILMPROP_OPACITY, Read(film, FILMPROP_OPACITY));
     SetInt(copy, FILMPROP_PIXEL_FORMAT, Read(film, FILMPROP_PIXEL_FORMAT));
+    SetInt(copy, FILMPROP_BLEND_MODE, Read(film, FILMPROP_BLEND_MODE));
     if (kind == Kind::kAdjust) {
         SetInt(copy, FILMPROP_BRIGHTNESS, Read(film, FILMPROP_BRIGHTNESS));
         SetInt(copy, FILMPROP_SATURATION, Read(film, FILMPROP_SATURATION));
