@@ -137,6 +137,15 @@ constexpr std::array kRows = {
                 ReadField<RubyAdvance>},
     FilmPropRow{FILMPROP_TEXT_RUBY_COLOR, L::kSingle, G::kText, C::kNone, WriteTextRubyColor,
                 ReadTextRubyColor},
+    // Text decoration: like the style, it applies to the characters drawn next.
+    FilmPropRow{FILMPROP_TEXT_OUTLINE_WIDTH, L::kSingle, G::kText, C::kNone, WriteOutlineWidth,
+                ReadOutlineWidth},
+    FilmPropRow{FILMPROP_TEXT_OUTLINE_COLOR, L::kSingle, G::kText, C::kNone, WriteOutlineColor,
+                ReadOutlineColor},
+    FilmPropRow{FILMPROP_TEXT_SHADOW_OFFSET, L::kPair, G::kText, C::kNone, WriteShadowOffset,
+                ReadShadowOffset},
+    FilmPropRow{FILMPROP_TEXT_SHADOW_COLOR, L::kSingle, G::kText, C::kNone, WriteShadowColor,
+                ReadShadowColor},
 };
 
 constexpr bool SortedById() {

@@ -2,6 +2,7 @@
 // The text markup interpreter: one unit (a control code or a character) per step.
 #include <cstdint>
 
+#include "film/rect.h"
 #include "text/text_layout.h"
 
 struct Film;
@@ -50,8 +51,15 @@ bool IsRubyCode(unsigned char first, MarkupGrammar grammar);
 // cannot be rendered. The pen does not move.
 void DrawGlyph(Film& film, int32_t code);
 
-// DrawGlyph with the font, size and colour of `style`, at (x, y).
+// DrawGlyph with the font, size, colour and decoration of `style`, at (x, y).
 void DrawGlyphAt(Film& film, TextState& style, int32_t x, int32_t y, int32_t code);
+
+// DrawGlyphAt for a style whose characters have an outline or a shadow.
+void DrawDecoratedGlyph(Film& film, TextState& style, int32_t x, int32_t y, int32_t code);
+
+// The drawn area d (image coordinates) is shown through the origin: there it
+// joins the extent and the parent's dirty region, while the Film has a parent.
+void RecordDrawn(Film& film, const Rect& d);
 
 // Copies the rectangle (left, top)-(right, bottom) of the picture Film's own
 // pixels and alpha to the pen, recording it like a glyph.

@@ -5,15 +5,33 @@
 
 #include "film/film.h"
 #include "platform/wrap.h"
+#include "text/glyph.h"
 #include "text/hex_field.h"
 #include "text/markup.h"
+#include "text/text_decoration.h"
 #include "text/text_state.h"
 
 namespace qor {
 namespace {
 
-// The ruby's own font and glyph cache, following the text's face and the
-// ruby height; null when it cannot be had.
+// The ruby wears the text's outline and shadow, kept in its own record since
+// the grown glyphs it caches are of the ruby's size.
+void FollowDecoration(TextState& style, const TextState& text) {
+    if (!Decorated(text) && style.decoration == nullptr) return;
+    TextDecoration* own = EnsureDecoration(style);
+    if (own == nullptr) return;
+    const TextDecoration* d = text.decoration;
+    const int32_t width = d != nullptr ? d->outlineWidth : 0;
+    if (own->outlineWidth != width) ClearBorderCache(style);  // the cache holds one width
+    own->outlineWidth = width;
+    own->outlineColor = d != nullptr ? d->outlineColor : 0;
+    own->shadowX = d != nullptr ? d->shadowX : 0;
+    own->shadowY = d != nullptr ? d->shadowY : 0;
+    own->shadowColor = d != nullptr ? d->shadowColor : 0;
+}
+
+// The ruby's own font and glyph cache, following the text's face and
+// decoration and the ruby height; null when it cannot be had.
 TextState* RubyStyle(TextState& text) {
     TextLayout& layout = text.layout;
     if (layout.rubyStyle == nullptr) {
@@ -27,6 +45,7 @@ TextState* RubyStyle(TextState& text) {
         SetTextFace(style, text.faceName);
     }
     if (style.fontHeight != layout.rubyHeight) SetTextAttribute(style, kTextFontHeight, layout.rubyHeight);
+    FollowDecoration(style, text);
     return &style;
 }
 

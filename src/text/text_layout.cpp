@@ -1,6 +1,5 @@
 #include "text/text_layout.h"
 
-
 #include "qor/ext.h"
 #include "text/text_state.h"
 
