@@ -200,7 +200,8 @@ extern "C" {
  * least the font height plus the ruby height keeps the lines clear of each
  * other. The ruby does not move the pen and is not counted as display
  * units: it types together with its base, its characters appearing in
- * proportion as the base's do. A group must arrive in one piece of text. */
+ * proportion as the base's do. It wears the text's outline and shadow
+ * (below). A group must arrive in one piece of text. */
 #define FILMPROP_TEXT_RUBY          0x1000F210 /* rw int32: 1 reads U, V and W as ruby codes, 0
                                                   (after AddFilm) as characters. Another value
                                                   fails with QORERR_PARAM. The text held is

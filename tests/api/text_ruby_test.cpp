@@ -93,6 +93,24 @@ TEST_F(TextRubyTest, RubyTakesItsOwnSizeAndColour) {
     EXPECT_EQ(red, covered);
 }
 
+TEST_F(TextRubyTest, RubyWearsTheTextsOutline) {
+    const int32_t width = 1, edge = 0x00FF00;
+    ASSERT_EQ(SetFilmProp(text, FILMPROP_TEXT_OUTLINE_WIDTH, &width), 0);
+    ASSERT_EQ(SetFilmProp(text, FILMPROP_TEXT_OUTLINE_COLOR, &edge), 0);
+    ASSERT_EQ(SetFilmProp(text, FILMPROP_TEXT, Markup(kGroup).c_str()), 0);
+    SetInt(text, FILMPROP_TEXT_COUNT, 3);
+    const PixelBuffer& p = Plane(FILMPROP_PIXELS);
+    const PixelBuffer& a = Plane(FILMPROP_ALPHA);
+    int32_t green = 0;
+    for (int32_t y = kRubyTop - 1; y < kBaseTop; ++y) {
+        for (int32_t x = 5; x < 43; ++x) {
+            const uint8_t* px = p.bits + y * p.stride + x * 3;
+            green += a.bits[y * a.stride + x] != 0 && px[0] == 0 && px[1] == 255 && px[2] == 0;
+        }
+    }
+    EXPECT_GT(green, 20);
+}
+
 TEST_F(TextRubyTest, WrappingKeepsAGroupOnOneLine) {
     ASSERT_EQ(SetInt(text, FILMPROP_TEXT_WRAP, QORWRAP_ON), 0);
     ASSERT_EQ(SetInt(text, FILMPROP_TEXT_WRAP_WIDTH, 96), 0);
