@@ -40,6 +40,7 @@ const BadScene kBadScenes[] = {
     {"no_shift_jis", "AddFilm t FILMTYPE_WORD_TEXT\nSetFilmProp t FILMPROP_TEXT \"\xF0\x9F\x98\x80\"\n", 2,
      "U+1F600 has no Shift-JIS"},
     {"open_string", "print \"hello\n", 1, "no closing quote"},
+    {"broken_markup_escape", "SetFilmProp 0 FILMPROP_TEXT w\"{C30}Hi\"\n", 1, "not whole codes"},
     {"missing_picture", "AddFilm p FILMTYPE_WORD_IMAGE\npicture p png \"missing.png\"\n", 2,
      "cannot find the file 'missing.png'"},
     {"unknown_generator", "AddFilm p FILMTYPE_WORD_IMAGE\npicture p plasma 4 4\n", 2,
