@@ -9,17 +9,7 @@
 namespace qortest {
 namespace {
 
-using Events_ = std::vector<Event>;
-
-class ActionScriptTest : public ActionTest {
-  protected:
-    void SetUp() override {
-        ActionTest::SetUp();
-        film = AddFilm(FILMTYPE_WORD_IMAGE);
-        ASSERT_GE(film, 0);
-    }
-    int32_t film = -1;
-};
+using ActionScriptTest = ImageActionTest;
 
 TEST_F(ActionScriptTest, WaitThenEndInOneProgress) {
     const int32_t a = NewAction({ACTOP_NOP, ACTOP_WAIT, 100, ACTOP_END}, film);
