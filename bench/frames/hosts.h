@@ -5,7 +5,8 @@
 // QorHost drives the engine through its exports as a host does, in the
 // draining mode: the change and FILMMETHOD_REDRAW_NOW compose on the calling
 // thread, then one frame of the manual clock has the worker present the
-// changed area into the display's device context.
+// changed area into the display's device context (or, for the composition
+// alone, does not).
 //
 // PixmanHost composes the same scene into its own x8r8g8b8 surface with
 // pixman's 32-bit fast paths (SRC for the background, over_8888_8888 for
@@ -25,7 +26,8 @@ class QorHost {
     QorHost(const Spec& spec, int32_t threads);
     ~QorHost();
     bool Ready() const { return ready_; }
-    void Frame(Change change);
+    // present false: the change and the composition only, on this thread.
+    void Frame(Change change, bool present = true);
 
   private:
     Spec spec_;

@@ -57,7 +57,7 @@ QorHost::~QorHost() {
     QorUseManualClock(0);
 }
 
-void QorHost::Frame(Change change) {
+void QorHost::Frame(Change change, bool present) {
     ++frame_;
     switch (change) {
         case Change::kWhole:
@@ -86,7 +86,7 @@ void QorHost::Frame(Change change) {
             break;
     }
     Call(display_, FILMMETHOD_REDRAW_NOW);
-    QorAdvanceClock(kFrameMs);
+    if (present) QorAdvanceClock(kFrameMs);
 }
 
 }  // namespace qorframes
