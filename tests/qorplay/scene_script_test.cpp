@@ -389,6 +389,22 @@ TEST(QorplayScript, WideStringsTurnAsciiFullWidth) {
     EXPECT_EQ(r.program.statements[1].args[0].bytes, "ａ　ｂ");
 }
 
+TEST(QorplayScript, ALongScriptKeepsEveryOperandAsWritten) {
+    // Thousands of statements fill many blocks of the Program's storage;
+    // what the first ones hold must stay as it was.
+    std::string scene, expected;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string word = "film_" + std::to_string(i);
+        scene += "print \"" + word + std::string(40, '.') + "\" " + std::to_string(i) + " (" +
+                 std::to_string(i) + "+1)*2\n";
+        expected +=
+            word + std::string(40, '.') + " " + std::to_string(i) + " " + std::to_string((i + 1) * 2) + "\n";
+    }
+    const Played p = Play(WriteScene(scene));
+    EXPECT_EQ(p.status, 0) << p.err;
+    EXPECT_EQ(p.out.substr(0, expected.size()), expected);
+}
+
 TEST(QorplayScript, CheckReadsWithoutRunning) {
     const Played p = Play(WriteScene("print \"ran\"\nInitializeQOR\n"), {"--check"});
     EXPECT_EQ(p.status, 0) << p.err;
