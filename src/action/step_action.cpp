@@ -8,6 +8,7 @@
 #include "engine/engine_state.h"
 #include "engine/trace.h"
 #include "film/film.h"
+#include "qor/ext.h"
 #include "qor/qor.h"
 
 namespace qor {
@@ -38,6 +39,8 @@ constexpr Opcode kOpcodes[] = {
     {ACTOP_NOP_2003, 0, nullptr},
     {ACTOP_TYPE_TEXT, 0, OpTypeText},
     {ACTOP_CALL_METHOD, 2, OpCallMethod},
+    {ACTOP_EASE, 1, OpEase},
+    {ACTOP_EASE_BEZIER, 4, OpEaseBezier},
 };
 
 const Opcode* FindOpcode(uint32_t word) {
@@ -66,6 +69,8 @@ void DropPendingStep(Action& a) {
     a.abortRequested = 0;
     a.owedTime = 0;
     ZeroScratch(a);
+    a.nextEasing = Easing{};
+    a.easing = Easing{};
 }
 
 int32_t ScriptError(Action& action) {
@@ -117,8 +122,11 @@ void StepAction(Action& a, int32_t elapsed) {
         a.state = ACTSTATE_STOPPED;
         return;
     }
-    // Summed in 64 bits: a cycle without time owes more at every progress.
     RunSteps(a, static_cast<int32_t>(std::min<int64_t>(int64_t{elapsed} + a.owedTime, INT32_MAX)));
+    // A run the budget cuts owes the next progress at most this one's time:
+    // a cycle without time never uses any, and banking every frame it spins
+    // through would later let the Action race ahead by all of them.
+    a.owedTime = std::min(a.owedTime, elapsed);
 }
 
 void ProgressActions(int32_t elapsed) {

@@ -56,10 +56,14 @@ struct Film {
     int32_t effectParam1;
     int32_t effectParam2;
     int32_t effectParam3;
+    // The end of the child list, so that a Film joins a long list at its end
+    // at once; kept by the tree operations (film_tree.h).
+    Film* lastChild;
     // The mark generation in which MarkAncestors last passed this Film, and
     // whether that climb reached a root (see MarkAncestors).
     uint64_t markedIn;
     int32_t markedToRoot;
+    int32_t blendMode;  // QORBLEND_, an extension; QORBLEND_NORMAL unless the host sets one
 };
 
 namespace qor {

@@ -3,6 +3,7 @@
 // reallocated or unlinked is recomposed away in the parent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,30 @@ class StalePixelsTest : public EngineTest {
         CallFilmMethod(film, FILMMETHOD_FILL_ALPHA, &opaque);
         CallFilmMethod(film, FILMMETHOD_REFRESH, nullptr);
         return film;
+    }
+
+    // An opaque square picture outside the tree, for other Films to show.
+    static int32_t AddDetachedPicture(int32_t size, int32_t colour) {
+        const int32_t film = AddFilm(FILMTYPE_WORD_ALPHA_IMAGE);
+        SetPair(film, FILMPROP_SIZE, size, size);
+        SetPair(film, FILMPROP_IMAGE_SIZE, size, size);
+        const int32_t opaque = 255;
+        CallFilmMethod(film, FILMMETHOD_FILL_PIXELS, &colour);
+        CallFilmMethod(film, FILMMETHOD_FILL_ALPHA, &opaque);
+        return film;
+    }
+
+    // The Film's alpha plane opaque in columns x0..x1 - 1 from row y0 down,
+    // transparent elsewhere, drawn by the host.
+    static void DrawAlphaBlock(int32_t film, int32_t x0, int32_t x1, int32_t y0) {
+        const int32_t none = 0;
+        CallFilmMethod(film, FILMMETHOD_FILL_ALPHA, &none);
+        ExeQueue();  // the plane exists before the host draws into it
+        intptr_t address = 0;
+        GetFilmProp(film, FILMPROP_ALPHA, &address);
+        PixelBuffer* alpha = reinterpret_cast<PixelBuffer*>(address);
+        for (int32_t y = y0; y < alpha->height; ++y)
+            for (int32_t x = x0; x < x1; ++x) alpha->bits[y * alpha->stride + x] = 255;
     }
 
     std::vector<Bgr> Screen() {
@@ -110,6 +135,43 @@ TEST_F(StalePixelsTest, ClearedTextLeavesNoPictureBehind) {
     EXPECT_EQ(PixelAt(display.dc, 4, 4), kGreen);
 }
 
+// A Film showing another Film's picture keeps it when trimmed by its own
+// alpha; the new origin moves that picture, which is redrawn where it was.
+TEST_F(StalePixelsTest, TrimmingAFilmThatShowsAnotherRedrawsIt) {
+    const int32_t shown = AddDetachedPicture(16, kRed);
+    const int32_t linking = AddImage(0, 0, 32, 16, 0, FILMTYPE_WORD_ALPHA_IMAGE);
+    SetPair(linking, FILMPROP_IMAGE_SIZE, 16, 16);
+    DrawAlphaBlock(linking, 8, 16, 0);
+    SetInt(linking, FILMPROP_SOURCE_IMAGE, shown);
+    CallFilmMethod(linking, FILMMETHOD_REFRESH, nullptr);
+    RunFrames(2);
+    ASSERT_EQ(PixelAt(display.dc, 4, 4), kRedPixel);
+    CallFilmMethod(linking, FILMMETHOD_TRIM, nullptr);
+    RunFrames(2);
+    EXPECT_EQ(PixelAt(display.dc, 4, 4), kGreen);
+    EXPECT_EQ(PixelAt(display.dc, 12, 4), kRedPixel);
+}
+
+// Glyphs are drawn into the picture and marked where the origin shows them.
+TEST_F(StalePixelsTest, TextUnderAnOriginIsMarkedWhereItShows) {
+    const int32_t text = AddFilm(FILMTYPE_WORD_TEXT);
+    SetInt(text, FILMPROP_PARENT, display.film);
+    SetPair(text, FILMPROP_SIZE, 32, 16);
+    SetPair(text, FILMPROP_IMAGE_SIZE, 32, 16);
+    SetPair(text, FILMPROP_ORIGIN, -6, -6);
+    SetInt(text, FILMPROP_TEXT_HEIGHT, 12);
+    RunFrames(2);
+    SetFilmProp(text, FILMPROP_TEXT, "\x82\xa0");  // a hiragana A
+    SetInt(text, FILMPROP_TEXT_COUNT, 1);
+    RunFrames(2);
+    const std::vector<Bgr> typed = Screen();
+    if (std::all_of(typed.begin(), typed.end(), [](const Bgr& p) { return p == kGreen; }))
+        GTEST_SKIP() << "no Japanese face on this machine";
+    CallFilmMethod(text, FILMMETHOD_REFRESH, nullptr);
+    RunFrames(2);
+    EXPECT_EQ(Screen(), typed);
+}
+
 // Every way of moving the origin: the part of the frame the picture leaves
 // is recomposed, though the picture does not cover the whole frame.
 struct OriginChange {
@@ -151,14 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StalePixelsTest, TrimKeepsAScrolledPictureInPlace) {
     const int32_t sprite = AddImage(0, 0, 32, 16, kRed, FILMTYPE_WORD_ALPHA_IMAGE);
-    const int32_t none = 0;
-    CallFilmMethod(sprite, FILMMETHOD_FILL_ALPHA, &none);
-    ExeQueue();  // the planes exist before the host draws into them
-    intptr_t address = 0;
-    GetFilmProp(sprite, FILMPROP_ALPHA, &address);
-    PixelBuffer* alpha = reinterpret_cast<PixelBuffer*>(address);
-    for (int32_t y = 4; y < 16; ++y)
-        for (int32_t x = 8; x < 16; ++x) alpha->bits[y * alpha->stride + x] = 255;
+    DrawAlphaBlock(sprite, 8, 16, 4);
     SetPair(sprite, FILMPROP_ORIGIN, 4, 0);
     RunFrames(2);
     const std::vector<Bgr> before = Screen();
@@ -222,12 +277,7 @@ INSTANTIATE_TEST_SUITE_P(StalePixels, GrowingGroupTest, ::testing::Bool(), [](co
 });
 
 TEST_F(StalePixelsTest, RemovingALinkedPictureRedrawsTheFilmsShowingIt) {
-    const int32_t shown = AddFilm(FILMTYPE_WORD_ALPHA_IMAGE);
-    SetPair(shown, FILMPROP_SIZE, 8, 8);
-    SetPair(shown, FILMPROP_IMAGE_SIZE, 8, 8);
-    const int32_t blue = 0x00FF0000, opaque = 255;
-    CallFilmMethod(shown, FILMMETHOD_FILL_PIXELS, &blue);
-    CallFilmMethod(shown, FILMMETHOD_FILL_ALPHA, &opaque);
+    const int32_t shown = AddDetachedPicture(8, 0x00FF0000);
     const int32_t linking = AddImage(0, 0, 8, 8, kRed, FILMTYPE_WORD_ALPHA_IMAGE);
     SetInt(linking, FILMPROP_SOURCE_IMAGE, shown);
     CallFilmMethod(linking, FILMMETHOD_REFRESH, nullptr);

@@ -1,5 +1,6 @@
 #include "layouts.h"
 
+#include "qor/ext.h"
 #include "qor/qor.h"
 
 namespace qorplay {
@@ -15,6 +16,7 @@ Layout FilmPropLayout(int64_t propId) {
         case FILMPROP_IMAGE_MASK_SIZE:
         case FILMPROP_IMAGE_MASK_ORIGIN:
         case FILMPROP_TEXT_POS:
+        case FILMPROP_TEXT_SHADOW_OFFSET:
             return Layout::Pair;
         case FILMPROP_INVALIDATE_RECT:
         case FILMPROP_HIGHLIGHT_RECT:
@@ -55,6 +57,7 @@ int OpcodeOperands(int64_t opcode) {
         case ACTOP_SET_TARGET:
         case ACTOP_STEP_X:
         case ACTOP_STEP_Y:
+        case ACTOP_EASE:
             return 1;
         case ACTOP_CALL_METHOD:
             return 2;
@@ -63,6 +66,7 @@ int OpcodeOperands(int64_t opcode) {
             return 3;
         case ACTOP_ANIM_PAIR_TO:
         case ACTOP_ANIM_PAIR_BY:
+        case ACTOP_EASE_BEZIER:
             return 4;
         default:
             return -1;
