@@ -22,13 +22,9 @@ namespace {
 
 constexpr int32_t kWidth = 720, kHeight = 480, kFrameMs = 33;
 
+using qortest::Plane;
 using qortest::SetInt;
 using qortest::SetPair;
-
-PixelBuffer* Plane(int32_t film, int32_t prop) {
-    intptr_t address = 0;
-    return GetFilmProp(film, prop, &address) == 0 ? reinterpret_cast<PixelBuffer*>(address) : nullptr;
-}
 
 // A Film with a patterned picture and, where it has one, a soft-edged
 // elliptic alpha plane.
