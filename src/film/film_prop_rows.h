@@ -114,11 +114,28 @@ int32_t WriteText(Film& film, PropValue& v);
 int32_t WriteTextCount(Film& film, PropValue& v);
 int32_t WriteTextFace(Film& film, PropValue& v);
 int32_t WriteTextPos(Film& film, PropValue& v);
+int32_t WriteOutlineWidth(Film& film, PropValue& v);
+void ReadOutlineWidth(Film& film, PropValue& v);
+int32_t WriteOutlineColor(Film& film, PropValue& v);
+void ReadOutlineColor(Film& film, PropValue& v);
+int32_t WriteShadowOffset(Film& film, PropValue& v);
+void ReadShadowOffset(Film& film, PropValue& v);
+int32_t WriteShadowColor(Film& film, PropValue& v);
+void ReadShadowColor(Film& film, PropValue& v);
 template <int32_t Kind>
 int32_t WriteTextAttribute(Film& film, PropValue& v) {
     SetTextAttribute(film.text, Kind, v.value);
     return 0;
 }
+
+// Text layout: wrapping and ruby.
+int32_t WriteTextWrap(Film& film, PropValue& v);
+int32_t WriteTextWrapWidth(Film& film, PropValue& v);
+int32_t WriteTextRuby(Film& film, PropValue& v);
+void ReadTextRuby(Film& film, PropValue& v);
+int32_t WriteTextRubyHeight(Film& film, PropValue& v);
+int32_t WriteTextRubyColor(Film& film, PropValue& v);
+void ReadTextRubyColor(Film& film, PropValue& v);
 
 // Areas, freezing and transitions.
 int32_t WriteInvalidateRect(Film& film, PropValue& v);

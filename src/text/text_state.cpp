@@ -11,11 +11,13 @@
 #include "qor/qor.h"
 #include "text/glyph.h"
 #include "text/markup.h"
+#include "text/text_decoration.h"
 
 namespace qor {
 
 void InitTextState(TextState& text) {
     text = TextState{};
+    InitTextLayout(text.layout);
     text.color = 0x00FFFFFF;
     text.fontHeight = 24;
     text.advance = 24;
@@ -30,8 +32,10 @@ void InitTextState(TextState& text) {
 void DestroyTextState(TextState& text) {
     if (text.font != platform::kNoHandle) platform::DeleteObject(text.font);
     ClearGlyphCache(text);
+    DestroyDecoration(text);
     std::free(text.faceName);
     std::free(text.buffer);
+    DestroyTextLayout(text.layout);
     text = TextState{};  // a second destroy finds nothing to free
 }
 
@@ -118,7 +122,7 @@ void AppendText(TextState& text, const char* s) {
     std::memcpy(text.buffer + text.length, s, n);
     text.length = total;
     text.buffer[total] = '\0';
-    text.totalCount += CountDisplayUnits(s);
+    text.totalCount += CountDisplayUnits(s, GrammarOf(text.layout));
 }
 
 void ClearText(TextState& text) {
@@ -129,6 +133,7 @@ void ClearText(TextState& text) {
     text.readPos = 0;
     text.extent = Rect{};
     text.length = 0;
+    ResetLayoutProgress(text.layout);
 }
 
 void ResetTextStyle(TextState& text) {

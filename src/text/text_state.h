@@ -7,10 +7,13 @@
 
 #include "film/rect.h"
 #include "platform/handle.h"
+#include "text/text_layout.h"
 
 struct Film;
 
 namespace qor {
+
+struct TextDecoration;
 
 // One glyph's grey levels (0..16, rows padded to 4 bytes) and its box in the
 // character cell. Filled when right != 0.
@@ -46,6 +49,8 @@ struct TextState {
     int32_t readPos;
     int32_t length;
     int32_t capacity;
+    TextDecoration* decoration;  // owned; null until an outline or shadow is set
+    TextLayout layout;           // wrapping and ruby: settings that clearing and the reset code keep
 };
 
 // Attribute kinds of SetTextAttribute and the markup's style codes.

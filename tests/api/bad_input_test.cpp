@@ -109,7 +109,7 @@ const std::vector<Row>& Rows() {
          }},
         {"SetQORProp", "QORPROP_TEXT_FACE with a null pointer", 0, kUnchanged, "the default face stays",
          [] { return SetQORProp(QORPROP_TEXT_FACE, nullptr); }},
-        {"GetQORProp", "any id but QORPROP_AUTO_REDRAW", -1, QORERR_PARAM, "",
+        {"GetQORProp", "any id but QORPROP_AUTO_REDRAW and QORPROP_GLYPH_FALLBACK", -1, QORERR_PARAM, "",
          [] {
              int32_t out = 0;
              return GetQORProp(QORPROP_MARKUP_IMAGE_FILM, &out);
@@ -252,6 +252,19 @@ const std::vector<Row>& Rows() {
              return SetInt(kText, FILMPROP_TEXT_COUNT, INT_MAX);
          },
          [] { return GetInt(kText, FILMPROP_TEXT_COUNT) == 2; }},
+        {"SetFilmProp", "FILMPROP_TEXT_OUTLINE_WIDTH outside 0..4 (5)", 0, QORERR_PARAM, "the width stays",
+         [] {
+             SetInt(kText, FILMPROP_TEXT_OUTLINE_WIDTH, 2);
+             return SetInt(kText, FILMPROP_TEXT_OUTLINE_WIDTH, 5);
+         },
+         [] { return GetInt(kText, FILMPROP_TEXT_OUTLINE_WIDTH) == 2; }},
+        {"SetFilmProp", "FILMPROP_TEXT_SHADOW_OFFSET with a value outside -64..64 (0, 65)", 0, QORERR_PARAM,
+         "the offset stays", [] { return SetPair(kText, FILMPROP_TEXT_SHADOW_OFFSET, 0, 65); },
+         [] {
+             int32_t offset[2] = {-1, -1};
+             return GetFilmProp(kText, FILMPROP_TEXT_SHADOW_OFFSET, offset) == 0 && offset[0] == 0 &&
+                    offset[1] == 0;
+         }},
         {"SetFilmProp", "FILMPROP_TEXT cut inside a unit, the rest appended later", 0, kUnchanged,
          "the cut unit is not shown until whole",
          [] {
@@ -262,6 +275,9 @@ const std::vector<Row>& Rows() {
              return SetFilmProp(kText, FILMPROP_TEXT, "00FF\x82\xa2");
          },
          [] { return GetInt(kText, FILMPROP_TEXT_TOTAL) == 2; }},
+        {"SetFilmProp", "FILMPROP_TEXT_WRAP out of range (3)", 0, QORERR_PARAM, "wrapping stays as it was",
+         [] { return SetInt(kText, FILMPROP_TEXT_WRAP, 3); },
+         [] { return GetInt(kText, FILMPROP_TEXT_WRAP) == QORWRAP_NONE; }},
         {"SetFilmProp", "markup 'M' while QORPROP_MARKUP_IMAGE_FILM is -1", 0, QORERR_FILM_RANGE,
          "the unit is consumed and counted, nothing is drawn",
          [] {
@@ -383,10 +399,17 @@ const std::vector<Row>& Rows() {
              return Play({ACTOP_ANIM_TO, FILMPROP_X}, 10);
          },
          [] { return State(kAction) == ACTSTATE_STOPPED; }},
-        {"script", "ACTOP_EASE with an unknown curve", 0, QORERR_SCRIPT, "the Action stops, as for a bad opcode",
-         [] { return Play({ACTOP_EASE, 31}, 10); }, [] { return State(kAction) == ACTSTATE_STOPPED; }},
+        {"script", "ACTOP_EASE with an unknown curve", 0, QORERR_SCRIPT,
+         "the Action stops, as for a bad opcode",
+         [] {
+             return Play({ACTOP_EASE, 31}, 10);
+         },
+         [] { return State(kAction) == ACTSTATE_STOPPED; }},
         {"script", "ACTOP_EASE_BEZIER with x outside 0..1000", 0, QORERR_SCRIPT,
-         "the Action stops, as for a bad opcode", [] { return Play({ACTOP_EASE_BEZIER, -1, 0, 500, 1000}, 10); },
+         "the Action stops, as for a bad opcode",
+         [] {
+             return Play({ACTOP_EASE_BEZIER, -1, 0, 500, 1000}, 10);
+         },
          [] { return State(kAction) == ACTSTATE_STOPPED; }},
         {"script", "ACTOP_ANIM_TO of an unreadable property", 0, QORERR_PARAM, "the Action stops",
          [] {
@@ -440,6 +463,23 @@ const std::vector<Row>& Rows() {
              SetQORSetting(QORSETTING_NOTIFY_WINDOW, &none);
              QorDestroyWindow(window);
              return counted ? result : -1;
+         }},
+        {"QorUtf8ToMarkup", "a character without a two-byte CP932 form, or broken UTF-8", -1, kUnchanged,
+         "the error names the first fault and its byte offset; the output is an empty string",
+         [] {
+             char out[8] = "x";
+             QorTextError error{};
+             const int32_t r = QorUtf8ToMarkup("ab\xe2\x82\xac", 0, out, sizeof out, &error);
+             const bool named = error.reason == QORTEXT_NO_CP932 && error.offset == 2 &&
+                                error.codePoint == 0x20AC && out[0] == '\0';
+             return named && QorUtf8ToMarkup("\xc3(", 0, out, sizeof out, nullptr) == -1 ? r : 0;
+         }},
+        {"QorUtf8ToMarkup", "a null text, an unknown flag or a negative size", -1, kUnchanged,
+         "QORTEXT_BAD_ARGUMENT",
+         [] {
+             char out[4];
+             return QorUtf8ToMarkup(nullptr, 0, out, 4, nullptr) & QorUtf8ToMarkup("a", 8, out, 4, nullptr) &
+                    QorUtf8ToMarkup("a", 0, out, -1, nullptr);
          }},
         {"QorErrorName, QorErrorDescription", "a code that is no QORERR_ constant", 0, kUnchanged,
          "\"QORERR_UNKNOWN\" and \"unknown error code\", never NULL",

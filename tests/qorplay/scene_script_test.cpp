@@ -40,6 +40,7 @@ const BadScene kBadScenes[] = {
     {"no_shift_jis", "AddFilm t FILMTYPE_WORD_TEXT\nSetFilmProp t FILMPROP_TEXT \"\xF0\x9F\x98\x80\"\n", 2,
      "U+1F600 has no Shift-JIS"},
     {"open_string", "print \"hello\n", 1, "no closing quote"},
+    {"broken_markup_escape", "SetFilmProp 0 FILMPROP_TEXT w\"{C30}Hi\"\n", 1, "not whole codes"},
     {"missing_picture", "AddFilm p FILMTYPE_WORD_IMAGE\npicture p png \"missing.png\"\n", 2,
      "cannot find the file 'missing.png'"},
     {"unknown_generator", "AddFilm p FILMTYPE_WORD_IMAGE\npicture p plasma 4 4\n", 2,
@@ -168,7 +169,8 @@ TEST(QorplayScript, PngIsDecodedOnceAndCountedAgainstTheBudget) {
         "picture a png \"big.png\"\nmask b png \"big.png\"\n");
     const qorplay::ParseResult shared = qorplay::ParseSceneFile(scene, {});
     ASSERT_TRUE(shared.ok()) << shared.errors[0];
-    EXPECT_EQ(shared.program.statements[2].source->png, shared.program.statements[3].source->png);
+    EXPECT_EQ(shared.program.statements[2].details->source->png,
+              shared.program.statements[3].details->source->png);
 
     // The decoded copy and the picture of line 3 fit in 2 MiB; line 4's does not.
     const Played p = Play(scene, {"--check", "--picture-memory", "2"});
@@ -197,17 +199,18 @@ TEST(QorplayScript, ValuesAreWrittenAsNumbersNamesAndHelpers) {
         {"(1 + 2)*-2", -6},
     };
     for (const auto& [text, value] : cases) {
-        qorplay::Expr e;
+        std::vector<qorplay::ExprOp> ops;
         std::string error;
-        ASSERT_TRUE(qorplay::ParseExpr(text, {}, &e, &error)) << text << ": " << error;
+        ASSERT_TRUE(qorplay::ParseExpr(text, {}, &ops, &error)) << text << ": " << error;
+        const qorplay::Expr e{ops};
         ASSERT_TRUE(e.IsConstant()) << text;
         EXPECT_EQ(e.Constant(), value) << text;
     }
     for (const char* bad :
          {"0x", "12abc", "#12345", "0x100000000", "rgb(1,2)", "1 2", ".", "1e5", "5000000000"}) {
-        qorplay::Expr e;
+        std::vector<qorplay::ExprOp> ops;
         std::string error;
-        EXPECT_FALSE(qorplay::ParseExpr(bad, {}, &e, &error)) << bad;
+        EXPECT_FALSE(qorplay::ParseExpr(bad, {}, &ops, &error)) << bad;
     }
 }
 
@@ -384,6 +387,22 @@ TEST(QorplayScript, WideStringsTurnAsciiFullWidth) {
     EXPECT_EQ(r.program.statements[0].args[2].bytes,
               "F018\x82\x67\x82\x89\x81\x43\x81\x40\x82\x53\x82\x51\x81\x49\n\x81\x60O");
     EXPECT_EQ(r.program.statements[1].args[0].bytes, "ａ　ｂ");
+}
+
+TEST(QorplayScript, ALongScriptKeepsEveryOperandAsWritten) {
+    // Thousands of statements fill many blocks of the Program's storage;
+    // what the first ones hold must stay as it was.
+    std::string scene, expected;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string word = "film_" + std::to_string(i);
+        scene += "print \"" + word + std::string(40, '.') + "\" " + std::to_string(i) + " (" +
+                 std::to_string(i) + "+1)*2\n";
+        expected +=
+            word + std::string(40, '.') + " " + std::to_string(i) + " " + std::to_string((i + 1) * 2) + "\n";
+    }
+    const Played p = Play(WriteScene(scene));
+    EXPECT_EQ(p.status, 0) << p.err;
+    EXPECT_EQ(p.out.substr(0, expected.size()), expected);
 }
 
 TEST(QorplayScript, CheckReadsWithoutRunning) {
