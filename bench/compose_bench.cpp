@@ -1,5 +1,6 @@
 // Composition speed: each row blender and the colour-adjusting copy on
-// sprite-like rows (megapixels per second, reference and vector sets), and whole 1280 x 720 frames composed
+// sprite-like rows (megapixels per second, reference and vector sets), each
+// blend mode's rows in each kind of parent, and whole 1280 x 720 frames composed
 // by NormalRedraw from an opaque background, four 400 x 600 alpha sprites
 // and a transparent text-box layer (milliseconds per frame).
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include "film/film_tree.h"
 #include "film/invalidation.h"
 #include "film/region.h"
+#include "render/blend_modes.h"
 #include "render/compose.h"
 #include "render/pixel_buffer.h"
 #include "render/row_blend.h"
@@ -111,6 +113,51 @@ void RowBlendArgs(benchmark::internal::Benchmark* b) {
                 if (blender != kAdjustCopy || opacity == 256) b->Args({vector, blender, opacity});
 }
 BENCHMARK(BM_RowBlend)->Apply(RowBlendArgs);
+
+// ---- Blend modes ----------------------------------------------------------
+
+// One row per blend mode and kind of parent, the reference row and the one
+// composition picks, on the same sprite rows as the normal blenders.
+void BM_BlendModeRow(benchmark::State& state) {
+    const auto mode = static_cast<qor::BlendMode>(state.range(1));
+    const auto kind = static_cast<qor::RowBlendKind>(state.range(2));
+    const qor::RowBlender blend = state.range(0)
+                                      ? qor::BlendRowBlender(mode, kind)
+                                      : qor::ScalarBlendRows().rows[state.range(1)][state.range(2)];
+    constexpr int32_t w = 400, h = 600;
+    Rows rows = SpriteRows(w, h);
+    for (auto _ : state) {
+        for (int32_t y = 0; y < h; ++y) {
+            const size_t i = size_t(y) * w;
+            qor::RowSpan row{rows.dst.data() + i * 3,
+                             rows.dstAlpha.data() + i,
+                             rows.src.data() + i * 3,
+                             rows.srcAlpha.data() + i,
+                             256,
+                             128,
+                             128};
+            blend(row, w);
+        }
+        benchmark::DoNotOptimize(rows.dst.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["MP/s"] =
+        benchmark::Counter(double(state.iterations()) * w * h / 1e6, benchmark::Counter::kIsRate);
+    static const char* const kModes[] = {"normal",  "add",    "subtract", "multiply",  "screen",
+                                         "overlay", "darken", "lighten",  "difference"};
+    state.SetLabel(std::string(kModes[state.range(1)]) +
+                   (state.range(0) ? std::string(" ") + qor::RowBlenders().name : " scalar"));
+}
+
+void BlendModeArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"vector", "mode", "parent"});
+    for (int64_t vector : {0, 1})
+        for (int64_t mode = 1; mode < qor::kBlendModes; ++mode)
+            for (auto kind :
+                 {qor::RowBlendKind::kPlain, qor::RowBlendKind::kAdjust, qor::RowBlendKind::kAccumulate})
+                b->Args({vector, mode, static_cast<int64_t>(kind)});
+}
+BENCHMARK(BM_BlendModeRow)->Apply(BlendModeArgs);
 
 // ---- Whole frames -------------------------------------------------------
 

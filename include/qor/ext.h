@@ -44,9 +44,87 @@ extern "C" {
 /* Easing of the ANIM_* script steps                                         */
 /* ------------------------------------------------------------------------ */
 
+/* An easing word sets the curve of the next ANIM_* instruction of the same
+ * Action (ACTOP_ANIM_TO, _PAIR_TO, _BY, _PAIR_BY), whatever lies between
+ * them; that animation takes the curve and the Action is back to linear for
+ * the one after. The curve maps the time done, 0..1, to the share of the
+ * change applied; the last step always lands exactly on the end value,
+ * leftover time passes on as usual, ACTMETHOD_FINISH jumps to the end, and a
+ * pair moves both values along the one curve. Curves that overshoot (back,
+ * elastic, and Bezier curves with y outside 0..1) pass the end value on the
+ * way. The words take no time and draw nothing themselves.
+ *
+ * A curve or control point out of range stops the Action with
+ * QORERR_SCRIPT, like an unknown opcode. */
+#define ACTOP_EASE                  0x20023000 /* [curve] QOREASE_* for the next ANIM_* */
+#define ACTOP_EASE_BEZIER           0x20023001 /* [x1, y1, x2, y2] a cubic Bezier from (0,0) to
+                                                  (1,1) with these control points, in 1/1000
+                                                  (CSS cubic-bezier(x1, y1, x2, y2) times 1000):
+                                                  x1, x2 in 0..1000, y1, y2 in -10000..10000 */
+
+/* Curves of ACTOP_EASE (operand 0..30). IN starts slowly, OUT ends slowly,
+ * IN_OUT does both, each half a scaled copy of the IN curve. */
+#define QOREASE_LINEAR              0  /* as without easing: the same values */
+#define QOREASE_QUAD_IN             1  /* t^2 */
+#define QOREASE_QUAD_OUT            2
+#define QOREASE_QUAD_IN_OUT         3
+#define QOREASE_CUBIC_IN            4  /* t^3 */
+#define QOREASE_CUBIC_OUT           5
+#define QOREASE_CUBIC_IN_OUT        6
+#define QOREASE_QUART_IN            7  /* t^4 */
+#define QOREASE_QUART_OUT           8
+#define QOREASE_QUART_IN_OUT        9
+#define QOREASE_QUINT_IN            10 /* t^5 */
+#define QOREASE_QUINT_OUT           11
+#define QOREASE_QUINT_IN_OUT        12
+#define QOREASE_SINE_IN             13 /* 1 - cos(t pi / 2) */
+#define QOREASE_SINE_OUT            14
+#define QOREASE_SINE_IN_OUT         15
+#define QOREASE_EXPO_IN             16 /* 2^(10 t - 10), 0 at t = 0 */
+#define QOREASE_EXPO_OUT            17
+#define QOREASE_EXPO_IN_OUT         18
+#define QOREASE_CIRC_IN             19 /* 1 - sqrt(1 - t^2) */
+#define QOREASE_CIRC_OUT            20
+#define QOREASE_CIRC_IN_OUT         21
+#define QOREASE_BACK_IN             22 /* 2.70158 t^3 - 1.70158 t^2: dips below 0 */
+#define QOREASE_BACK_OUT            23 /* overshoots the end value by about 10% */
+#define QOREASE_BACK_IN_OUT         24
+#define QOREASE_ELASTIC_IN          25 /* a decaying spring, swinging past both ends */
+#define QOREASE_ELASTIC_OUT         26
+#define QOREASE_ELASTIC_IN_OUT      27
+#define QOREASE_BOUNCE_IN           28 /* bounces off the start */
+#define QOREASE_BOUNCE_OUT          29 /* bounces on the end value, never past it */
+#define QOREASE_BOUNCE_IN_OUT       30
+
 /* ------------------------------------------------------------------------ */
 /* Blend modes                                                               */
 /* ------------------------------------------------------------------------ */
+
+/* How a Film's colour meets what lies under it in its parent. The mode gives
+ * a colour B(s, d) per channel from the source byte s and the destination
+ * byte d; that colour is then put down exactly as the normal blend puts down
+ * s, weighted by the Film's alpha and opacity, in every kind of parent. Inside
+ * a transparent group the mode acts on what the group holds so far, in
+ * proportion to its coverage there, and the group is then composed normally.
+ * The formulas are in docs/host-guide.md.
+ *
+ * It applies to images with and without alpha and to text Films (groups
+ * too, as alpha images); colour-adjusting Films keep their copy. */
+#define FILMPROP_BLEND_MODE         0x1000F000 /* rw int32: QORBLEND_*, QORBLEND_NORMAL after
+                                                  AddFilm; a write recomposes the Film's area in
+                                                  its parent. Another value fails with
+                                                  QORERR_PARAM and changes nothing. */
+
+/* Values of FILMPROP_BLEND_MODE, per channel, bytes 0..255: */
+#define QORBLEND_NORMAL             0 /* s: the blend of qor.h */
+#define QORBLEND_ADD                1 /* min(255, d + s): light */
+#define QORBLEND_SUBTRACT           2 /* max(0, d - s) */
+#define QORBLEND_MULTIPLY           3 /* s * d / 255, rounded: shadow */
+#define QORBLEND_SCREEN             4 /* s + d - s * d / 255 */
+#define QORBLEND_OVERLAY            5 /* d < 128: multiply by 2 d; else screen by 2 d - 255 */
+#define QORBLEND_DARKEN             6 /* min(s, d) */
+#define QORBLEND_LIGHTEN            7 /* max(s, d) */
+#define QORBLEND_DIFFERENCE         8 /* |s - d| */
 
 /* ------------------------------------------------------------------------ */
 /* Transforms: scale, rotation, flip                                         */

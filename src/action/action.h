@@ -2,6 +2,7 @@
 // Actions: scripts of 32-bit words that change a target Film over time.
 #include <cstdint>
 
+#include "action/easing.h"
 #include "engine/prop_value.h"
 
 namespace qor {
@@ -35,6 +36,11 @@ struct Action {
     // Time of a progress call that the step budget did not let the Action
     // use; the next call hands it out first.
     int32_t owedTime;
+    // Kept apart from the per-step scratch, which the interpreter zeroes: the
+    // curve set for the next animation, and the one the running animation
+    // took (it survives a stop like the rest of the step).
+    Easing nextEasing;
+    Easing easing;
 };
 
 // Scripts grow and shrink in chunks of this many words.

@@ -1,6 +1,8 @@
 // The animation opcodes: a Film property moved to or by a value over time,
 // one value or a pair.
+#include "action/easing.h"
 #include "action/script_ops.h"
+#include "qor/ext.h"
 
 namespace qor {
 
@@ -21,8 +23,11 @@ int32_t AnimationStep(Action& a, int32_t t) {
     // on. `applied` stays, so a later read that succeeds catches up.
     if (!ReadTargetProp(a, propId, v)) return t;
     int32_t* fields[2] = {&v.value, &v.extra};
+    // Linear, and the last step of every curve, keep the plain fraction.
+    const bool eased = !done && a.easing.curve != QOREASE_LINEAR;
     for (int i = 0; i < Values; ++i) {
-        const auto n = static_cast<int32_t>(f * static_cast<double>(a.delta[i]));
+        const int32_t n = eased ? EasedPart(a.easing, a.delta[i], a.stepElapsed, a.stepDuration)
+                                : static_cast<int32_t>(f * static_cast<double>(a.delta[i]));
         *fields[i] = wrap::Add(*fields[i], wrap::Sub(n, a.applied[i]));
         a.applied[i] = n;
     }
@@ -48,6 +53,10 @@ int32_t BeginAnimation(Action& a, int32_t t) {
         if (Values == 2) a.delta[1] = wrap::Sub(a.delta[1], v.extra);
     }
     a.applied[0] = a.applied[1] = 0;
+    // The curve is taken only once the animation has started, so that a
+    // resume after a failed read still finds it.
+    a.easing = a.nextEasing;
+    a.nextEasing = Easing{};
     a.step = AnimationStep<Values>;
     return t;
 }

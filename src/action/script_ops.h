@@ -43,5 +43,7 @@ int32_t OpStepX(Action& action, int32_t t);
 int32_t OpStepY(Action& action, int32_t t);
 int32_t OpCallMethod(Action& action, int32_t t);
 int32_t OpTypeText(Action& action, int32_t t);
+int32_t OpEase(Action& action, int32_t t);
+int32_t OpEaseBezier(Action& action, int32_t t);
 
 }  // namespace qor

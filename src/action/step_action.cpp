@@ -8,6 +8,7 @@
 #include "engine/engine_state.h"
 #include "engine/trace.h"
 #include "film/film.h"
+#include "qor/ext.h"
 #include "qor/qor.h"
 
 namespace qor {
@@ -38,6 +39,8 @@ constexpr Opcode kOpcodes[] = {
     {ACTOP_NOP_2003, 0, nullptr},
     {ACTOP_TYPE_TEXT, 0, OpTypeText},
     {ACTOP_CALL_METHOD, 2, OpCallMethod},
+    {ACTOP_EASE, 1, OpEase},
+    {ACTOP_EASE_BEZIER, 4, OpEaseBezier},
 };
 
 const Opcode* FindOpcode(uint32_t word) {
@@ -66,6 +69,8 @@ void DropPendingStep(Action& a) {
     a.abortRequested = 0;
     a.owedTime = 0;
     ZeroScratch(a);
+    a.nextEasing = Easing{};
+    a.easing = Easing{};
 }
 
 int32_t ScriptError(Action& action) {

@@ -8,6 +8,7 @@
 #include "engine/engine_state.h"
 #include "film/film_tree.h"
 #include "film/invalidation.h"
+#include "qor/ext.h"
 #include "qor/qor.h"
 #include "render/compose.h"
 
@@ -110,6 +111,7 @@ void ConstructFilm(Film* film) {
     film->effectParam3 = 0;
     film->markedIn = 0;
     film->markedToRoot = 0;
+    film->blendMode = QORBLEND_NORMAL;
 }
 
 void DestroyFilm(Film* film) {

@@ -61,6 +61,7 @@ struct Film {
     // whether that climb reached a root (see MarkAncestors).
     uint64_t markedIn;
     int32_t markedToRoot;
+    int32_t blendMode;  // QORBLEND_, an extension; QORBLEND_NORMAL unless the host sets one
 };
 
 namespace qor {

@@ -126,4 +126,8 @@ int32_t WriteHighlightRect(Film& film, PropValue& v);
 int32_t WriteUpdates(Film& film, PropValue& v);
 int32_t WriteRedrawFuncs(Film& film, PropValue& v);
 
+// Extensions. A blend mode out of range fails with QORERR_PARAM.
+int32_t WriteBlendMode(Film& film, PropValue& v);
+void ReadBlendMode(Film& film, PropValue& v);
+
 }  // namespace qor

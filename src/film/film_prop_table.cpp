@@ -4,6 +4,7 @@
 #include <array>
 
 #include "film/film_prop_rows.h"
+#include "qor/ext.h"
 #include "qor/qor.h"
 
 namespace qor {
@@ -119,6 +120,8 @@ constexpr std::array kRows = {
     FilmPropRow{FILMPROP_SOURCE_MASK, L::kSingle, G::kImage, C::kNone, WriteSourceMask, nullptr},
     FilmPropRow{FILMPROP_CELL_X, L::kSingle, G::kNone, C::kTail, WriteCellX, ReadCellX},
     FilmPropRow{FILMPROP_CELL_Y, L::kSingle, G::kNone, C::kTail, WriteCellY, ReadCellY},
+    // Extensions.
+    FilmPropRow{FILMPROP_BLEND_MODE, L::kSingle, G::kNone, C::kTail, WriteBlendMode, ReadBlendMode},
 };
 
 constexpr bool SortedById() {

@@ -5,8 +5,9 @@
 // NormalRedraw brings dirty children up to date, hands its dirty rectangles
 // on, clears them on transparent layers and composes every child into each
 // of them. How a child is put down is chosen per child from its type word,
-// opacity and pixel format (ChooseCompose); how colours mix is chosen from the
-// parent's type flags (PrepareCompose). The compose routines take no
+// opacity, pixel format and blend mode (ChooseCompose); how colours mix is
+// chosen from the parent's type flags and the child's blend mode
+// (PrepareCompose). The compose routines take no
 // arguments: they read the pair and the clip rectangle (the parent's
 // clipRect) from the engine-wide ComposeContext, so composition is not
 // reentrant and runs only inside a drain.
@@ -21,10 +22,10 @@ int32_t NormalRedraw(Film* film);
 // Clears the ComposeContext; the composeResetFunc of every Film. Always 0.
 int32_t ResetCompose();
 // Binds the pair (parent, child) in the ComposeContext and picks the row
-// blender from the parent's type flags.
+// blender from the parent's type flags and the child's blend mode.
 void PrepareCompose(Film* parent, Film* child);
 // Sets the child's compose routine (and prepare callback) from its type word,
-// opacity and pixel format.
+// opacity, pixel format and blend mode.
 void ChooseCompose(Film* child);
 
 // Compose routines, stored in composeRectFunc. Every one composes only the

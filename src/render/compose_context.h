@@ -13,8 +13,6 @@ struct Film;
 
 namespace qor {
 
-enum class RowBlendKind : int32_t { kPlain, kAdjust, kAccumulate };
-
 struct ComposeContext {
     Film* parent;  // the Film being drawn (destination)
     Film* child;   // the Film composed into it (source)

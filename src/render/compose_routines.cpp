@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "film/film.h"
+#include "qor/ext.h"
+#include "render/blend_modes.h"
 #include "render/compose.h"
 #include "render/compose_context.h"
 #include "render/pixel_buffer.h"
@@ -111,7 +113,9 @@ void ChooseCompose(Film* child) {
     child->composeResetFunc = ResetCompose;
     switch (child->type) {
         case FILMTYPE_WORD_IMAGE:
-            if (child->image.pixelFormat == kPixelFormatDefault && child->opacity == 256)
+            // A blend mode needs the destination: the block copy cannot serve it.
+            if (child->image.pixelFormat == kPixelFormatDefault && child->opacity == 256 &&
+                child->blendMode == QORBLEND_NORMAL)
                 child->composeRectFunc = OpaqueCopy;
             break;
         case FILMTYPE_WORD_DISPLAY:
@@ -133,17 +137,10 @@ void PrepareCompose(Film* parent, Film* child) {
     c.opacity = child->opacity;
     c.brightness = child->colorAdjust.brightness;
     c.saturation = child->colorAdjust.saturation;
-    const RowBlenderSet& blenders = RowBlenders();
-    if (parent->type & FILMTYPE_TRANSPARENT) {
-        c.blendKind = RowBlendKind::kAccumulate;
-        c.rowBlender = blenders.accumulate;
-    } else if (parent->type & FILMTYPE_COLOR_ADJUST) {
-        c.blendKind = RowBlendKind::kAdjust;
-        c.rowBlender = blenders.adjust;
-    } else {
-        c.blendKind = RowBlendKind::kPlain;
-        c.rowBlender = blenders.plain;
-    }
+    c.blendKind = (parent->type & FILMTYPE_TRANSPARENT)    ? RowBlendKind::kAccumulate
+                  : (parent->type & FILMTYPE_COLOR_ADJUST) ? RowBlendKind::kAdjust
+                                                           : RowBlendKind::kPlain;
+    c.rowBlender = BlendRowBlender(static_cast<BlendMode>(child->blendMode), c.blendKind);
 }
 
 int32_t ResetCompose() {

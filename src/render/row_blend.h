@@ -26,6 +26,11 @@ struct RowSpan {
 };
 
 using RowBlender = void (*)(const RowSpan& row, int32_t count);
+
+// The kind of parent a row is blended into, which picks the blender: plain,
+// colour-adjusting, or a transparent group that accumulates alpha.
+enum class RowBlendKind : int32_t { kPlain, kAdjust, kAccumulate };
+constexpr int kRowBlendKinds = 3;
 using RowAdjuster = void (*)(uint8_t* dst, const uint8_t* src, int32_t count, int32_t brightness,
                              int32_t saturation);
 

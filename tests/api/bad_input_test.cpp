@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine_fixture.h"
+#include "qor/ext.h"
 #include "qor/host.h"
 #include "qor/qor.h"
 
@@ -216,6 +217,9 @@ const std::vector<Row>& Rows() {
              RemoveFilm(kImage);
              return CallFilmMethod(kDisplay, FILMMETHOD_REDRAW_NOW, nullptr);
          }},
+        {"SetFilmProp", "FILMPROP_BLEND_MODE out of range (9)", 0, QORERR_PARAM, "the mode stays",
+         [] { return SetInt(kAlpha, FILMPROP_BLEND_MODE, QORBLEND_DIFFERENCE + 1); },
+         [] { return GetInt(kAlpha, FILMPROP_BLEND_MODE) == QORBLEND_NORMAL; }},
         {"SetFilmProp", "FILMPROP_TEXT_FACE with a null pointer", 0, kUnchanged, "the face stays",
          [] { return SetFilmProp(kText, FILMPROP_TEXT_FACE, nullptr); }},
         {"SetFilmProp", "FILMPROP_TEXT_HEIGHT beyond any font (1000000)", 0, kUnchanged,
@@ -372,6 +376,11 @@ const std::vector<Row>& Rows() {
          [] {
              return Play({ACTOP_ANIM_TO, FILMPROP_X}, 10);
          },
+         [] { return State(kAction) == ACTSTATE_STOPPED; }},
+        {"script", "ACTOP_EASE with an unknown curve", 0, QORERR_SCRIPT, "the Action stops, as for a bad opcode",
+         [] { return Play({ACTOP_EASE, 31}, 10); }, [] { return State(kAction) == ACTSTATE_STOPPED; }},
+        {"script", "ACTOP_EASE_BEZIER with x outside 0..1000", 0, QORERR_SCRIPT,
+         "the Action stops, as for a bad opcode", [] { return Play({ACTOP_EASE_BEZIER, -1, 0, 500, 1000}, 10); },
          [] { return State(kAction) == ACTSTATE_STOPPED; }},
         {"script", "ACTOP_ANIM_TO of an unreadable property", 0, QORERR_PARAM, "the Action stops",
          [] {

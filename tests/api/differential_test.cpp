@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine_fixture.h"
+#include "qor/ext.h"
 #include "qor/host.h"
 #include "qor/qor.h"
 
@@ -417,6 +418,17 @@ const std::vector<StepKind> kStepKinds = {
          log << "film " << film << " opacity " << opacity;
          return true;
      }},
+    {"blend mode", 2,
+     [](Scene& s, std::ostream& log) {
+         const int32_t film = PickFilm(s, AnyChangeable);
+         if (film < 0) return false;
+         // Normal often, so that Films also go back to it.
+         const int32_t mode =
+             s.rng().Chance(30) ? QORBLEND_NORMAL : s.rng().Range(QORBLEND_ADD, QORBLEND_DIFFERENCE);
+         SetInt(film, FILMPROP_BLEND_MODE, mode);
+         log << "film " << film << " blend mode " << mode;
+         return true;
+     }},
     {"colour adjustment", 2,
      [](Scene& s, std::ostream& log) {
          return SetOneOf(
@@ -592,6 +604,7 @@ int32_t CopyFilm(int32_t film, Kind kind) {
     first = Read(film, FILMPROP_ORIGIN, &second);
     SetPair(copy, FILMPROP_ORIGIN, first, second);
     SetInt(copy, FILMPROP_OPACITY, Read(film, FILMPROP_OPACITY));
+    SetInt(copy, FILMPROP_BLEND_MODE, Read(film, FILMPROP_BLEND_MODE));
     if (kind == Kind::kAdjust) {
         SetInt(copy, FILMPROP_BRIGHTNESS, Read(film, FILMPROP_BRIGHTNESS));
         SetInt(copy, FILMPROP_SATURATION, Read(film, FILMPROP_SATURATION));

@@ -1,6 +1,7 @@
-// The player's knowledge of qor.h: the name table is generated from the
-// header; the operand layouts are written by hand and checked against the
-// header's own notes here, so that neither drifts when qor.h changes.
+// The player's knowledge of qor.h and ext.h: the name table is generated
+// from the headers; the operand layouts are written by hand and checked
+// against the headers' own notes here, so that neither drifts when a header
+// changes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,16 +21,19 @@ struct Define {
     std::string comment;  // the start of its comment
 };
 
+// The defines of both public headers with this prefix.
 std::vector<Define> HeaderDefines(const std::string& prefix) {
-    const auto header = std::filesystem::path(__FILE__).parent_path() / "../../include/qor/qor.h";
-    std::ifstream in(header);
-    EXPECT_TRUE(in) << header;
     const std::regex line("^#define\\s+(" + prefix + "[A-Z0-9_]+)\\s+\\S+\\s*(/\\*\\s*(.*))?");
     std::vector<Define> defines;
-    std::string text;
-    while (std::getline(in, text)) {
-        std::smatch m;
-        if (std::regex_search(text, m, line)) defines.push_back({m[1], m[3]});
+    for (const char* name : {"qor.h", "ext.h"}) {
+        const auto header = std::filesystem::path(__FILE__).parent_path() / "../../include/qor" / name;
+        std::ifstream in(header);
+        EXPECT_TRUE(in) << header;
+        std::string text;
+        while (std::getline(in, text)) {
+            std::smatch m;
+            if (std::regex_search(text, m, line)) defines.push_back({m[1], m[3]});
+        }
     }
     return defines;
 }
@@ -39,7 +43,7 @@ TEST(QorplayConstants, TableHoldsEveryConstantOfTheHeader) {
     for (const qorplay::Constant& c : qorplay::Constants()) table.insert(c.name);
     for (const char* prefix :
          {"QORSETTING_", "QORPROP_", "FILMTYPE_", "FILMPROP_", "FILMMETHOD_", "REDRAWFUNC_", "ACTPROP_",
-          "ACTMETHOD_", "ACTSTATE_", "ACTOP_", "QOREVENT_", "QORERR_"}) {
+          "ACTMETHOD_", "ACTSTATE_", "ACTOP_", "QOREVENT_", "QORERR_", "QOREASE_", "QORBLEND_"}) {
         const auto defines = HeaderDefines(prefix);
         EXPECT_FALSE(defines.empty()) << prefix;
         for (const Define& d : defines) EXPECT_TRUE(table.contains(d.name)) << d.name;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "qor/ext.h"
 #include "qor/qor.h"
 
 namespace qorplay {

@@ -1,5 +1,6 @@
 #include "layouts.h"
 
+#include "qor/ext.h"
 #include "qor/qor.h"
 
 namespace qorplay {
@@ -55,6 +56,7 @@ int OpcodeOperands(int64_t opcode) {
         case ACTOP_SET_TARGET:
         case ACTOP_STEP_X:
         case ACTOP_STEP_Y:
+        case ACTOP_EASE:
             return 1;
         case ACTOP_CALL_METHOD:
             return 2;
@@ -63,6 +65,7 @@ int OpcodeOperands(int64_t opcode) {
             return 3;
         case ACTOP_ANIM_PAIR_TO:
         case ACTOP_ANIM_PAIR_BY:
+        case ACTOP_EASE_BEZIER:
             return 4;
         default:
             return -1;
