@@ -58,6 +58,10 @@ void RecomposeFromChildren(Film* film) {
 }
 
 int32_t ComputeUpdateRect(Film* film) {
+    if (Transformed(*film)) {
+        film->updateRect = ParentArea(*film, ShownLocalArea(*film));
+        return RectIsEmpty(film->updateRect) ? -1 : 0;
+    }
     if ((film->type & FILMTYPE_ALPHA) == 0) {
         film->updateRect = film->rect;
         return 0;

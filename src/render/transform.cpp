@@ -1,0 +1,206 @@
+// Composition of transformed Films: every parent pixel of the clip rectangle
+// takes its colour from the Film's picture at the point the inverse
+// transform gives for the pixel's centre, nearest or bilinear, and a row of
+// such samples goes through the pair's row blender as a row of an alpha
+// image would. Points outside what the Film shows are transparent, so its
+// edges are smoothed by the bilinear filter and the blender skips them.
+//
+// Integer arithmetic throughout: a point is Q16, and stepping one pixel
+// along a row adds the matrix column exactly, so every row is the same
+// whichever clip rectangle it starts in.
+#include <algorithm>
+#include <cstdint>
+#include <new>
+#include <vector>
+
+#include "film/film.h"
+#include "qor/ext.h"
+#include "render/compose.h"
+#include "render/compose_context.h"
+#include "render/pixel_buffer.h"
+#include "render/row_blend.h"
+
+namespace qor {
+
+namespace {
+
+using Wide = __int128;
+
+// The Film's picture as composition reads it: the source planes, the origin
+// through which film-local points reach them, and the film-local pixels that
+// may be sampled (shown by the Film and inside both planes).
+struct Picture {
+    const PixelBuffer* colour;
+    const PixelBuffer* alpha;  // null: opaque
+    int64_t originX, originY;
+    int64_t left, top, right, bottom;
+
+    bool Holds(int64_t x, int64_t y) const { return x >= left && x < right && y >= top && y < bottom; }
+    const uint8_t* Colour(int64_t x, int64_t y) const {
+        return colour->bits + (y + originY) * colour->stride + (x + originX) * 3;
+    }
+    uint8_t Alpha(int64_t x, int64_t y) const {
+        return alpha ? alpha->bits[(y + originY) * alpha->stride + (x + originX)] : 255;
+    }
+};
+
+bool MakePicture(const Film& child, Picture& p) {
+    p.colour = child.image.sourcePixels;
+    if (!p.colour || !p.colour->bits || p.colour->bytesPerPixel != 3) return false;
+    p.alpha = child.image.sourceAlpha;
+    if (p.alpha && (!p.alpha->bits || p.alpha->bytesPerPixel != 1)) p.alpha = nullptr;
+    p.originX = child.image.originX;
+    p.originY = child.image.originY;
+    const Rect shown = ShownLocalArea(child);
+    p.left = std::max<int64_t>(shown.left, -p.originX);
+    p.top = std::max<int64_t>(shown.top, -p.originY);
+    p.right = std::min<int64_t>(shown.right, PlaneWidth(*p.colour) - p.originX);
+    p.bottom = std::min<int64_t>(shown.bottom, PlaneHeight(*p.colour) - p.originY);
+    if (p.alpha) {
+        p.right = std::min<int64_t>(p.right, PlaneWidth(*p.alpha) - p.originX);
+        p.bottom = std::min<int64_t>(p.bottom, PlaneHeight(*p.alpha) - p.originY);
+    }
+    return p.left < p.right && p.top < p.bottom;
+}
+
+// A film-local Q16 point, kept far inside 64 bits so that a row's steps
+// cannot overflow; points that far out sample nothing anyway.
+int64_t Bounded(Wide v) {
+    constexpr Wide kLimit = Wide{1} << 60;
+    return static_cast<int64_t>(std::clamp(v, -kLimit, kLimit));
+}
+
+void SampleNearest(const Picture& p, int64_t u, int64_t v, int64_t du, int64_t dv, int32_t count,
+                   uint8_t* colour, uint8_t* alpha) {
+    for (int32_t i = 0; i < count; ++i, u += du, v += dv, colour += 3) {
+        const int64_t x = u >> 16, y = v >> 16;
+        if (!p.Holds(x, y)) {
+            alpha[i] = 0;
+            continue;
+        }
+        const uint8_t* s = p.Colour(x, y);
+        colour[0] = s[0];
+        colour[1] = s[1];
+        colour[2] = s[2];
+        alpha[i] = p.Alpha(x, y);
+    }
+}
+
+// The four pixels around a point with 8-bit weights summing to 65536; a tap
+// outside the picture has alpha 0. Colour is mixed in proportion to weight
+// times alpha, so transparent pixels lend no colour; where all four alphas
+// are equal that is the plain weighted mean, taken without the division.
+void SampleBilinearPixel(const Picture& p, int64_t x0, int64_t y0, int32_t fx, int32_t fy, uint8_t* colour,
+                         uint8_t* alpha) {
+    const int32_t w[4] = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy};
+    const uint8_t* c[4] = {};
+    int32_t a[4];
+    for (int i = 0; i < 4; ++i) {
+        const int64_t x = x0 + (i & 1), y = y0 + (i >> 1);
+        a[i] = 0;
+        if (p.Holds(x, y)) {
+            c[i] = p.Colour(x, y);
+            a[i] = p.Alpha(x, y);
+        }
+    }
+    int64_t covered = 0;
+    for (int i = 0; i < 4; ++i) covered += int64_t{w[i]} * a[i];
+    *alpha = static_cast<uint8_t>((covered + 32768) >> 16);
+    if (covered == 0) return;
+    const bool even = a[0] == a[1] && a[1] == a[2] && a[2] == a[3];
+    for (int ch = 0; ch < 3; ++ch) {
+        int64_t sum = 0;
+        for (int i = 0; i < 4; ++i)
+            if (a[i]) sum += int64_t{w[i]} * (even ? 1 : a[i]) * c[i][ch];
+        colour[ch] = static_cast<uint8_t>(even ? (sum + 32768) >> 16 : (sum + covered / 2) / covered);
+    }
+}
+
+void SampleBilinear(const Picture& p, int64_t u, int64_t v, int64_t du, int64_t dv, int32_t count,
+                    uint8_t* colour, uint8_t* alpha) {
+    // Pixel centres lie at half pixels.
+    u -= 32768;
+    v -= 32768;
+    for (int32_t i = 0; i < count; ++i, u += du, v += dv, colour += 3) {
+        const int64_t x0 = u >> 16, y0 = v >> 16;
+        const int32_t fx = static_cast<int32_t>((u >> 8) & 255), fy = static_cast<int32_t>((v >> 8) & 255);
+        if (x0 < p.left - 1 || x0 >= p.right || y0 < p.top - 1 || y0 >= p.bottom) {
+            alpha[i] = 0;
+            continue;
+        }
+        if (!p.alpha && x0 >= p.left && x0 + 1 < p.right && y0 >= p.top && y0 + 1 < p.bottom) {
+            // Inside an opaque picture: the plain weighted mean.
+            const uint8_t* s0 = p.Colour(x0, y0);
+            const uint8_t* s1 = s0 + p.colour->stride;
+            const int32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy,
+                          w11 = fx * fy;
+            for (int ch = 0; ch < 3; ++ch)
+                colour[ch] = static_cast<uint8_t>(
+                    (w00 * s0[ch] + w10 * s0[3 + ch] + w01 * s1[ch] + w11 * s1[3 + ch] + 32768) >> 16);
+            alpha[i] = 255;
+            continue;
+        }
+        SampleBilinearPixel(p, x0, y0, fx, fy, colour, alpha + i);
+    }
+}
+
+struct SampleRows {
+    std::vector<uint8_t> colour;
+    std::vector<uint8_t> alpha;
+};
+
+}  // namespace
+
+void TransformCompose() {
+    ComposeContext& c = Composition();
+    if (!c.parent || !c.child || c.child->opacity == 0 || !c.rowBlender) return;
+    Film& parent = *c.parent;
+    const Film& child = *c.child;
+    const FilmTransform& t = child.transform;
+    Picture picture;
+    if (!t.visible || !MakePicture(child, picture)) return;
+    const bool accumulate = c.blendKind == RowBlendKind::kAccumulate;
+    const int64_t dstDx = parent.image.originX, dstDy = parent.image.originY;
+    Rect area = parent.clipRect;
+    if (RectIsEmpty(area) || !FitPlane(area, &parent.image.pixels, dstDx, dstDy) ||
+        (accumulate && !FitPlane(area, &parent.image.alpha, dstDx, dstDy)))
+        return;
+    const int32_t width = area.right - area.left;
+    thread_local SampleRows rows;
+    try {
+        rows.colour.resize(3 * static_cast<size_t>(width));
+        rows.alpha.resize(static_cast<size_t>(width));
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    // A colour-adjusting Film puts down its adjusted colour at full weight
+    // wherever it shows.
+    const bool adjusts = child.type == FILMTYPE_WORD_ADJUST_IMAGE;
+    RowSpan span{};
+    span.src = rows.colour.data();
+    span.srcAlpha = rows.alpha.data();
+    span.opacity = adjusts ? 256 : c.opacity;
+    span.brightness = adjusts ? 256 : c.brightness;
+    span.saturation = adjusts ? 256 : c.saturation;
+    const int64_t ax = AnchorX(child), ay = AnchorY(child);
+    const TransformMatrix& m = t.inverse;
+    const auto sample = t.filter == QORFILTER_NEAREST ? SampleNearest : SampleBilinear;
+    // The centre of the area's first pixel, relative to the anchor.
+    const int64_t dx = ((int64_t{area.left} - child.rect.left) << 16) + 32768 - ax;
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        const int64_t dy = ((int64_t{y} - child.rect.top) << 16) + 32768 - ay;
+        const int64_t u = Bounded(ax + ((Wide{m.m00} * dx + Wide{m.m01} * dy) >> 16));
+        const int64_t v = Bounded(ay + ((Wide{m.m10} * dx + Wide{m.m11} * dy) >> 16));
+        sample(picture, u, v, m.m00, m.m10, width, rows.colour.data(), rows.alpha.data());
+        if (adjusts)
+            ColourAdjustRow(rows.colour.data(), rows.colour.data(), width, c.brightness, c.saturation);
+        span.dst = PixelAddress(parent.image.pixels, static_cast<int32_t>(y + dstDy),
+                                static_cast<int32_t>(area.left + dstDx));
+        span.dstAlpha = accumulate ? PixelAddress(parent.image.alpha, static_cast<int32_t>(y + dstDy),
+                                                  static_cast<int32_t>(area.left + dstDx))
+                                   : nullptr;
+        c.rowBlender(span, width);
+    }
+}
+
+}  // namespace qor
