@@ -71,8 +71,11 @@ void PrintTargets(const qorbench::MedianCollector& results) {
            "sprite layer 1280x720: QOR / pixman OVER a8r8g8b8 -> r8g8b8");
     Target(results, sprite, kPixmanOverX888, 1.0, "sprite layer 1280x720: QOR / pixman over_8888_8888");
     Target(results, sprite, kSdlBlend32, 1.0, "sprite layer 1280x720: QOR / SDL2 32-bit blend");
+    for (const char* peer : {kPixmanAffine24, kPixmanAffineX888})
+        Target(results, {Work::kTransform, hd, false}, peer, 1.0,
+               qorbench::Format("bilinear affine 1280x720: QOR / %s", peer).c_str());
     for (const Case& c : Cases()) {
-        if (c.tiled || c.work == Work::kCrossfade) continue;  // the memcpy target is composition's
+        if (c.tiled || c.work == Work::kCrossfade || c.work == Work::kTransform) continue;  // the memcpy target is composition's
         Target(results, c, kMemcpy, 0.5,
                qorbench::Format("%s %dx%d: QOR / memcpy of as many bytes", Info(c.work).title, c.frame.width,
                                 c.frame.height)
