@@ -75,7 +75,8 @@ void PrintTargets(const qorbench::MedianCollector& results) {
         Target(results, {Work::kTransform, hd, false}, peer, 1.0,
                qorbench::Format("bilinear affine 1280x720: QOR / %s", peer).c_str());
     for (const Case& c : Cases()) {
-        if (c.tiled || c.work == Work::kCrossfade || c.work == Work::kTransform) continue;  // the memcpy target is composition's
+        if (c.tiled || c.work == Work::kCrossfade || c.work == Work::kTransform)
+            continue;  // the memcpy target is composition's
         Target(results, c, kMemcpy, 0.5,
                qorbench::Format("%s %dx%d: QOR / memcpy of as many bytes", Info(c.work).title, c.frame.width,
                                 c.frame.height)

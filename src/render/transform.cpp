@@ -116,31 +116,51 @@ void SampleBilinearPixel(const Picture& p, int64_t x0, int64_t y0, int32_t fx, i
     }
 }
 
+// The weighted mean of four pixels' channel, as two lerps; the same integer
+// as the sum of the four weights times the bytes.
+inline uint8_t Mix(int32_t c00, int32_t c10, int32_t c01, int32_t c11, int32_t fx, int32_t fy) {
+    const int32_t top = c00 * (256 - fx) + c10 * fx;
+    const int32_t bottom = c01 * (256 - fx) + c11 * fx;
+    return static_cast<uint8_t>((top * (256 - fy) + bottom * fy + 32768) >> 16);
+}
+
 void SampleBilinear(const Picture& p, int64_t u, int64_t v, int64_t du, int64_t dv, int32_t count,
                     uint8_t* colour, uint8_t* alpha) {
     // Pixel centres lie at half pixels.
     u -= 32768;
     v -= 32768;
+    const ptrdiff_t stride = p.colour->stride;
+    const ptrdiff_t alphaStride = p.alpha ? p.alpha->stride : 0;
     for (int32_t i = 0; i < count; ++i, u += du, v += dv, colour += 3) {
         const int64_t x0 = u >> 16, y0 = v >> 16;
         const int32_t fx = static_cast<int32_t>((u >> 8) & 255), fy = static_cast<int32_t>((v >> 8) & 255);
-        if (x0 < p.left - 1 || x0 >= p.right || y0 < p.top - 1 || y0 >= p.bottom) {
-            alpha[i] = 0;
+        if (x0 < p.left || x0 + 1 >= p.right || y0 < p.top || y0 + 1 >= p.bottom) {
+            // At or past the picture's edge: taps outside it are transparent.
+            if (x0 < p.left - 1 || x0 >= p.right || y0 < p.top - 1 || y0 >= p.bottom)
+                alpha[i] = 0;
+            else
+                SampleBilinearPixel(p, x0, y0, fx, fy, colour, alpha + i);
             continue;
         }
-        if (!p.alpha && x0 >= p.left && x0 + 1 < p.right && y0 >= p.top && y0 + 1 < p.bottom) {
-            // Inside an opaque picture: the plain weighted mean.
-            const uint8_t* s0 = p.Colour(x0, y0);
-            const uint8_t* s1 = s0 + p.colour->stride;
-            const int32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy,
-                          w11 = fx * fy;
-            for (int ch = 0; ch < 3; ++ch)
-                colour[ch] = static_cast<uint8_t>(
-                    (w00 * s0[ch] + w10 * s0[3 + ch] + w01 * s1[ch] + w11 * s1[3 + ch] + 32768) >> 16);
-            alpha[i] = 255;
-            continue;
+        const uint8_t* s0 = p.Colour(x0, y0);
+        const uint8_t* s1 = s0 + stride;
+        int32_t a = 255;
+        if (p.alpha) {
+            const uint8_t* a0 = p.alpha->bits + (y0 + p.originY) * alphaStride + (x0 + p.originX);
+            const uint8_t* a1 = a0 + alphaStride;
+            a = a0[0];
+            if (a != a0[1] || a != a1[0] || a != a1[1]) {
+                SampleBilinearPixel(p, x0, y0, fx, fy, colour, alpha + i);
+                continue;
+            }
+            if (a == 0) {
+                alpha[i] = 0;
+                continue;
+            }
         }
-        SampleBilinearPixel(p, x0, y0, fx, fy, colour, alpha + i);
+        // Four equal alphas: the plain weighted mean.
+        for (int ch = 0; ch < 3; ++ch) colour[ch] = Mix(s0[ch], s0[3 + ch], s1[ch], s1[3 + ch], fx, fy);
+        alpha[i] = static_cast<uint8_t>(a);
     }
 }
 
