@@ -1,6 +1,7 @@
-// Building and removing a chain of nested Films as deep as a large table,
-// through the exports: each Film becomes the only child of the one before it,
-// then RemoveFilmChildren takes the whole chain away.
+// Building and removing large trees through the exports: a chain of nested
+// Films as deep as a large table, each the only child of the one before it,
+// and a display with as many children side by side; RemoveFilmChildren
+// takes each away whole.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -21,51 +22,62 @@ void Stop() {
     QorUseManualClock(0);
 }
 
-// Returns the top of the chain, hung under a display.
-int32_t BuildChain(int32_t depth) {
+enum class Shape { kChain, kWide };
+
+// Hangs `films` Films under a new display, nested or side by side, and
+// returns the Film to remove them with: the chain's top, or the display.
+int32_t Build(Shape shape, int32_t films) {
     const int32_t display = AddFilm(FILMTYPE_WORD_DISPLAY);
     const int32_t size[2] = {8, 8};
     SetFilmProp(display, FILMPROP_SIZE, size);
     SetFilmProp(display, FILMPROP_IMAGE_SIZE, size);
     int32_t parent = display;
-    for (int32_t i = 0; i < depth; ++i) {
+    for (int32_t i = 0; i < films; ++i) {
         const int32_t film = AddFilm(FILMTYPE_WORD_TRANSPARENT_GROUP);
         SetFilmProp(film, FILMPROP_SIZE, size);
         SetFilmProp(film, FILMPROP_PARENT, &parent);
-        parent = film;
+        if (shape == Shape::kChain) parent = film;
     }
-    return display + 1;
+    return shape == Shape::kChain ? display + 1 : display;
 }
 
-void BM_BuildChain(benchmark::State& state) {
-    const int32_t depth = static_cast<int32_t>(state.range(0));
+void BM_Build(benchmark::State& state, Shape shape) {
+    const int32_t films = static_cast<int32_t>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        Start(depth + 1);
+        Start(films + 1);
         state.ResumeTiming();
-        BuildChain(depth);
+        Build(shape, films);
         state.PauseTiming();
         Stop();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * depth);
+    state.SetItemsProcessed(state.iterations() * films);
 }
-BENCHMARK(BM_BuildChain)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_RemoveChain(benchmark::State& state) {
-    const int32_t depth = static_cast<int32_t>(state.range(0));
+void BM_Remove(benchmark::State& state, Shape shape) {
+    const int32_t films = static_cast<int32_t>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        Start(depth + 1);
-        const int32_t top = BuildChain(depth);
+        Start(films + 1);
+        const int32_t top = Build(shape, films);
         state.ResumeTiming();
         RemoveFilmChildren(top);
         state.PauseTiming();
         Stop();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * depth);
+    state.SetItemsProcessed(state.iterations() * films);
 }
-BENCHMARK(BM_RemoveChain)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 1000 and 100,000 Films, nested or side by side; one run each, as every run
+// starts the engine afresh.
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+BENCHMARK_CAPTURE(BM_Build, Chain, Shape::kChain)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Remove, Chain, Shape::kChain)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Build, Wide, Shape::kWide)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Remove, Wide, Shape::kWide)->Apply(Sizes);
 
 }  // namespace

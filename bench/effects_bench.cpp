@@ -65,12 +65,17 @@ struct Scene {
 };
 
 // What one row of the table draws: the effect, its progress and, for the
-// mask wipe, the soft-edge width and the rule.
+// mask wipe, the soft-edge width and the rule. A blur keeps its last result
+// and goes on from there: `fromScratch` makes every timed draw start from
+// the snapshot (an untimed draw at progress 0 comes first), `rise` moves the
+// progress up by that much every draw, starting again after 256.
 struct Draw {
     int32_t id;
     int32_t progress;
     int32_t edge = 16;
     Rule rule = Rule::Gradient;
+    bool fromScratch = false;
+    int32_t rise = 0;
 };
 
 void DrawEffect(benchmark::State& state, Draw draw) {
@@ -86,6 +91,15 @@ void DrawEffect(benchmark::State& state, Draw draw) {
     scene->film.effectParam1 = scene->child.effectParam1 = draw.progress;
     scene->child.effectLevel = draw.edge;
     for (auto _ : state) {
+        if (draw.fromScratch) {
+            state.PauseTiming();
+            scene->film.effectParam1 = 0;
+            funcs.draw(&scene->film);
+            scene->film.effectParam1 = draw.progress;
+            state.ResumeTiming();
+        }
+        if (draw.rise != 0)
+            scene->film.effectParam1 = (scene->film.effectParam1 + draw.rise) % (256 + draw.rise);
         funcs.draw(&scene->film);
         benchmark::ClobberMemory();
     }
@@ -112,7 +126,12 @@ BENCHMARK_CAPTURE(DrawEffect, CrossfadeWord, Draw{REDRAWFUNC_CROSSFADE_WORD, 128
 BENCHMARK_CAPTURE(DrawEffect, CrossfadeSimd, Draw{REDRAWFUNC_CROSSFADE_SIMD, 128})->Apply(Sizes);
 BENCHMARK_CAPTURE(DrawEffect, FadeLevel, Draw{REDRAWFUNC_FADE_LEVEL, 192})->Apply(Sizes);
 BENCHMARK_CAPTURE(DrawEffect, BlurOneIteration, Draw{REDRAWFUNC_BLUR_STEP, 0})->Apply(Sizes);
-BENCHMARK_CAPTURE(DrawEffect, BlurSixteenIterations, Draw{REDRAWFUNC_BLUR, 256})->Apply(Sizes);
+BENCHMARK_CAPTURE(DrawEffect, BlurSixteenIterations,
+                  Draw{.id = REDRAWFUNC_BLUR, .progress = 256, .fromScratch = true})
+    ->Apply(Sizes);
+// A blur that grows by one iteration a frame, as a transition shows it.
+BENCHMARK_CAPTURE(DrawEffect, BlurRising, Draw{.id = REDRAWFUNC_BLUR, .progress = 0, .rise = 16})
+    ->Apply(Sizes);
 // Half way: about half the pixels are passed over, a band is mixed, the rest
 // take the new picture.
 BENCHMARK_CAPTURE(DrawEffect, MaskWipe, Draw{REDRAWFUNC_MASK_WIPE, 136})->Apply(Sizes);

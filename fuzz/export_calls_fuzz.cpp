@@ -67,6 +67,7 @@ constexpr int32_t kFilmProps[] = {FILMPROP_PARENT,
                                   FILMPROP_SOURCE_MASK,
                                   FILMPROP_CELL_X,
                                   FILMPROP_CELL_Y,
+                                  FILMPROP_BLEND_MODE,
                                   0x10003000,
                                   0x10003001,
                                   0x1000400C};

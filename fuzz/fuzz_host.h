@@ -12,6 +12,7 @@
 #include "engine/engine_state.h"
 #include "film/film.h"
 #include "platform/gdi_registry.h"
+#include "qor/ext.h"
 #include "qor/host.h"
 #include "qor/qor.h"
 

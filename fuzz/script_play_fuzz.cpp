@@ -9,11 +9,11 @@ namespace {
 using qorfuzz::Bytes;
 using qorfuzz::Check;
 
-constexpr int32_t kOpcodes[] = {ACTOP_NOP,          ACTOP_WAIT,      ACTOP_JUMP,         ACTOP_LOOP,
-                                ACTOP_END,          ACTOP_NOP_5,     ACTOP_SET_TARGET,   ACTOP_ANIM_TO,
-                                ACTOP_ANIM_PAIR_TO, ACTOP_ANIM_BY,   ACTOP_ANIM_PAIR_BY, ACTOP_NOP_2000,
-                                ACTOP_STEP_X,       ACTOP_STEP_Y,    ACTOP_NOP_2003,     ACTOP_TYPE_TEXT,
-                                ACTOP_CALL_METHOD,  ACTSTATE_STOPPED};
+constexpr int32_t kOpcodes[] = {ACTOP_NOP,          ACTOP_WAIT,       ACTOP_JUMP,         ACTOP_LOOP,
+                                ACTOP_END,          ACTOP_NOP_5,      ACTOP_SET_TARGET,   ACTOP_ANIM_TO,
+                                ACTOP_ANIM_PAIR_TO, ACTOP_ANIM_BY,    ACTOP_ANIM_PAIR_BY, ACTOP_NOP_2000,
+                                ACTOP_STEP_X,       ACTOP_STEP_Y,     ACTOP_NOP_2003,     ACTOP_TYPE_TEXT,
+                                ACTOP_CALL_METHOD,  ACTSTATE_STOPPED, ACTOP_EASE,         ACTOP_EASE_BEZIER};
 
 constexpr int32_t kOperands[] = {FILMPROP_POSITION,      FILMPROP_X,
                                  FILMPROP_SIZE,          FILMPROP_ORIGIN,
@@ -25,7 +25,7 @@ constexpr int32_t kOperands[] = {FILMPROP_POSITION,      FILMPROP_X,
                                  FILMPROP_PIXELS,        FILMMETHOD_FILL_PIXELS,
                                  FILMMETHOD_TRIM,        FILMMETHOD_MOVE_CHILDREN_TO,
                                  FILMMETHOD_REDRAW_NOW,  FILMMETHOD_CLEAR_TEXT,
-                                 FILMMETHOD_STEP_CELL_X};
+                                 FILMMETHOD_STEP_CELL_X, FILMPROP_BLEND_MODE};
 
 // A script word: mostly an opcode, a property or method id, or a small number.
 int32_t Word(Bytes& in) {

@@ -30,7 +30,8 @@ const WorkInfo& Info(Work work) {
 }
 
 const std::vector<Frame>& Frames() {
-    static const std::vector<Frame> frames{{1280, 720}, {1920, 1080}};
+    // 4K falls out of this machine's 32 MB L3 cache: two of its planes alone take 50 MB.
+    static const std::vector<Frame> frames{{1280, 720}, {1920, 1080}, {3840, 2160}};
     return frames;
 }
 

@@ -75,6 +75,7 @@ struct Setup {
 
 Setup SetupOf(std::string_view engine) {
     if (engine == kPixmanSrc) return {PIXMAN_OP_SRC, PIXMAN_r8g8b8, false, PIXMAN_r8g8b8};
+    if (engine == kPixmanSrc32) return {PIXMAN_OP_SRC, PIXMAN_x8r8g8b8, false, PIXMAN_x8r8g8b8};
     if (engine == kPixmanOverMask) return {PIXMAN_OP_OVER, PIXMAN_r8g8b8, true, PIXMAN_r8g8b8};
     if (engine == kPixmanOver24) return {PIXMAN_OP_OVER, PIXMAN_a8r8g8b8, false, PIXMAN_r8g8b8};
     if (engine == kPixmanOverX888 || engine == kPixmanAffineX888)

@@ -82,7 +82,7 @@ void Compose(benchmark::State& state, Case c, const qor::RowBlenderSet* set) {
         child->composeBeginFunc(parent.get(), child.get());
         if (set) qor::Composition().rowBlender = BlenderOf(*set, c.work);
         for (const Rect& a : areas) {
-            parent->clipRect = {a.x, a.y, a.x + a.w, a.y + a.h};
+            qor::Composition().clip = {a.x, a.y, a.x + a.w, a.y + a.h};
             child->composeRectFunc();
         }
         benchmark::ClobberMemory();

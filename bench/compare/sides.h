@@ -13,6 +13,7 @@ inline constexpr char kQorSse2[] = "qor-sse2";  // the SSE2 set, which every x86
 inline constexpr char kQorWord[] = "qor-word";  // the cross-fade's four-byte loop
 inline constexpr char kQorByte[] = "qor-byte";  // the cross-fade's one-byte loop
 inline constexpr char kPixmanSrc[] = "pixman-src";
+inline constexpr char kPixmanSrc32[] = "pixman-src-x888";
 inline constexpr char kPixmanOverMask[] = "pixman-over-a8";
 inline constexpr char kPixmanOver24[] = "pixman-over-0888";
 inline constexpr char kPixmanOverX888[] = "pixman-over-x888";
@@ -24,17 +25,26 @@ inline constexpr char kSdlBlend24[] = "sdl-blend-24";
 inline constexpr char kSdlBlend32[] = "sdl-blend-32";
 inline constexpr char kSdlBlendArgb[] = "sdl-blend-argb";
 inline constexpr char kMemcpy[] = "memcpy";
+// Not an engine: the machine's DRAM copy bandwidth, on one thread and on all,
+// turned into the megapixels per second that the work's bytes allow.
+inline constexpr char kDramOne[] = "dram-1";
+inline constexpr char kDramAll[] = "dram-all";
 
 struct Peer {
     const char* engine;
     std::string label;
 };
-// QOR first, then the engines it is compared with, in table order.
+// QOR first, then the engines it is compared with, in table order: the
+// paths a host would pick (32-bit), the references, then the 24-bit paths.
 std::vector<Peer> Peers(Work work);
 
 void RegisterQor();
 void RegisterPixman();
 void RegisterSdl();
 void RegisterMemcpy();
+// The STREAM-like copies of buffers far larger than the cache; their "GB/s"
+// counter is the bandwidth.
+void RegisterDram();
+int32_t DramThreads();
 
 }  // namespace qorcmp

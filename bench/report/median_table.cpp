@@ -35,6 +35,8 @@ void MedianCollector::ReportRuns(const std::vector<Run>& runs) {
         Samples& s = samples_[run.run_name.function_name];
         const auto rate = run.counters.find("MP/s");
         if (rate != run.counters.end()) s.rate.push_back(rate->second.value);
+        const auto bandwidth = run.counters.find("GB/s");
+        if (bandwidth != run.counters.end()) s.bandwidth.push_back(bandwidth->second.value);
         s.cpuMs.push_back(ToMs(run.GetAdjustedCPUTime(), run.time_unit));
         s.realMs.push_back(ToMs(run.GetAdjustedRealTime(), run.time_unit));
         medians_.erase(run.run_name.function_name);
@@ -47,7 +49,22 @@ const Measure* MedianCollector::Find(const std::string& name) const {
     const auto found = samples_.find(name);
     if (found == samples_.end()) return nullptr;
     const Samples& s = found->second;
-    Measure m{Median(s.rate), Median(s.cpuMs), Median(s.realMs), static_cast<int>(s.cpuMs.size())};
+    auto low = [](const std::vector<double>& v) {
+        return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+    };
+    auto high = [](const std::vector<double>& v) {
+        return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+    };
+    Measure m;
+    m.megapixelsPerSecond = Median(s.rate);
+    m.gigabytesPerSecond = Median(s.bandwidth);
+    m.cpuMs = Median(s.cpuMs);
+    m.realMs = Median(s.realMs);
+    m.realMinMs = low(s.realMs);
+    m.realMaxMs = high(s.realMs);
+    m.rateMin = low(s.rate);
+    m.rateMax = high(s.rate);
+    m.repetitions = static_cast<int>(s.cpuMs.size());
     return &(medians_[name] = m);
 }
 

@@ -12,9 +12,14 @@ namespace qorbench {
 
 struct Measure {
     double megapixelsPerSecond = 0;  // median of the "MP/s" counter, 0 when the benchmark has none
+    double gigabytesPerSecond = 0;   // median of the "GB/s" counter, 0 when the benchmark has none
     double cpuMs = 0;                // median CPU time of one iteration, milliseconds
     double realMs = 0;               // median wall time of one iteration, milliseconds
-    int repetitions = 0;             // runs the medians were taken over
+    double realMinMs = 0;            // fastest and slowest run's wall time of one iteration
+    double realMaxMs = 0;
+    double rateMin = 0;  // lowest and highest run's "MP/s"
+    double rateMax = 0;
+    int repetitions = 0;  // runs the medians were taken over
 };
 
 class MedianCollector : public benchmark::ConsoleReporter {
@@ -25,7 +30,7 @@ class MedianCollector : public benchmark::ConsoleReporter {
 
   private:
     struct Samples {
-        std::vector<double> rate, cpuMs, realMs;
+        std::vector<double> rate, bandwidth, cpuMs, realMs;
     };
     std::map<std::string, Samples> samples_;
     mutable std::map<std::string, Measure> medians_;

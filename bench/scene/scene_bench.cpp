@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "host/host_films.h"
 #include "qor/host.h"
 #include "qor/qor.h"
 #include "report/median_table.h"
@@ -28,42 +29,12 @@ constexpr uint32_t kFrameMs = 1000 / kFps;
 constexpr int32_t kSpriteWidth = 300, kSpriteHeight = 400;
 constexpr int32_t kTextLines = 6, kTextColumns = 44;
 
-int32_t SetInt(int32_t film, int32_t prop, int32_t value) { return SetFilmProp(film, prop, &value); }
-int32_t SetPair(int32_t film, int32_t prop, int32_t first, int32_t second) {
-    const int32_t pair[2] = {first, second};
-    return SetFilmProp(film, prop, pair);
-}
-int32_t Call(int32_t film, int32_t method) { return CallFilmMethod(film, method, nullptr); }
-
-int32_t AddSizedFilm(uint32_t type, int32_t parent, int32_t x, int32_t y, int32_t w, int32_t h) {
-    const int32_t film = AddFilm(type);
-    SetPair(film, FILMPROP_SIZE, w, h);
-    SetPair(film, FILMPROP_IMAGE_SIZE, w, h);
-    SetPair(film, FILMPROP_POSITION, x, y);
-    SetInt(film, FILMPROP_PARENT, parent);
-    return film;
-}
-
-PixelBuffer* Plane(int32_t film, int32_t prop) {
-    intptr_t address = 0;
-    return GetFilmProp(film, prop, &address) == 0 ? reinterpret_cast<PixelBuffer*>(address) : nullptr;
-}
-
-// Paints a Film's picture (and its alpha plane, when it has one) through the
-// plane addresses the Film hands out.
-void Paint(int32_t film, uint8_t (*colour)(int32_t, int32_t, int32_t), uint8_t (*alpha)(int32_t, int32_t)) {
-    const PixelBuffer* pixels = Plane(film, FILMPROP_PIXELS);
-    const PixelBuffer* alphaPlane = alpha ? Plane(film, FILMPROP_ALPHA) : nullptr;
-    for (int32_t y = 0; pixels && y < pixels->height; ++y) {
-        for (int32_t x = 0; x < pixels->width; ++x) {
-            uint8_t* px = pixels->bits + static_cast<size_t>(y) * pixels->stride + 3 * x;
-            for (int32_t c = 0; c < 3; ++c) px[c] = colour(x, y, c);
-            if (alphaPlane && alphaPlane->bits)
-                alphaPlane->bits[static_cast<size_t>(y) * alphaPlane->stride + x] = alpha(x, y);
-        }
-    }
-    Call(film, FILMMETHOD_REFRESH);
-}
+using qorbench::AddSizedFilm;
+using qorbench::Call;
+using qorbench::Paint;
+using qorbench::Plane;
+using qorbench::SetInt;
+using qorbench::SetPair;
 
 uint8_t Landscape(int32_t x, int32_t y, int32_t c) {
     return static_cast<uint8_t>((x / 4 + y / 3) * (c + 1) + 60 * c);

@@ -36,6 +36,15 @@ extern "C" {
 /* Settings                                                                  */
 /* ------------------------------------------------------------------------ */
 
+/* int32_t: threads that compose and present the displays, 1 to 64; default
+ * 1, which starts no thread. With more, a large changed area is cut into
+ * bands of rows that the threads compose (and copy to the device context)
+ * at once; the pixels, the presented areas and the timing stay exactly
+ * those of one thread, and small changes stay on one thread. May be set at
+ * any time, also while running; it takes effect at the next redraw. Other
+ * values fail with QORERR_PARAM and change nothing. Redraws nothing. */
+#define QORSETTING_COMPOSE_THREADS 0x20100
+
 /* ------------------------------------------------------------------------ */
 /* Engine properties                                                         */
 /* ------------------------------------------------------------------------ */

@@ -10,6 +10,7 @@
 #include "film/film.h"
 #include "platform/clock.h"
 #include "qor/qor.h"
+#include "render/compose_threads.h"
 
 namespace qor {
 
@@ -77,6 +78,7 @@ void ShutDown() {
     FreeArray(e.highlightRect);
     FreeArray(e.targetDC);
     FreeArray(e.presentPending);
+    StopComposeThreads();  // a stopped engine holds no thread
 }
 
 // A host that exits, or unloads the library, while the engine runs would

@@ -12,6 +12,7 @@
 #include "film/invalidation.h"
 #include "platform/gdi.h"
 #include "qor/qor.h"
+#include "render/compose_threads.h"
 
 namespace qor {
 
@@ -28,6 +29,29 @@ void Invert(platform::Handle dc, const Rect& r) {
                      0, platform::DSTINVERT);
 }
 
+// The copy to the host, cut into bands of rows that the composition
+// threads copy at once when the area is large.
+struct HostCopy {
+    platform::Handle to;
+    platform::Handle from;
+    Rect area;
+    int32_t bands;
+};
+
+void CopyBand(void* context, int32_t band) {
+    const HostCopy& copy = *static_cast<const HostCopy*>(context);
+    const int64_t height = int64_t{Span(copy.area.top, copy.area.bottom)};
+    const auto top = static_cast<int32_t>(copy.area.top + height * band / copy.bands);
+    const auto bottom = static_cast<int32_t>(copy.area.top + height * (band + 1) / copy.bands);
+    platform::BitBlt(copy.to, copy.area.left, top, Span(copy.area.left, copy.area.right), bottom - top,
+                     copy.from, copy.area.left, top, platform::SRCCOPY);
+}
+
+void CopyToHost(platform::Handle to, platform::Handle from, const Rect& area, int32_t width, int32_t height) {
+    HostCopy copy{to, from, area, BandsFor(int64_t{width} * height, height)};
+    RunBands(copy.bands, CopyBand, &copy);
+}
+
 void PresentRow(int32_t row) {
     EngineState& e = Engine();
     Film* film = e.displayFilm[row];
@@ -41,10 +65,7 @@ void PresentRow(int32_t row) {
     Rect highlight = e.highlightRect[row];
     const bool inverted = highlight.left >= 0 && RectIntersect(highlight, area) == 0;
     if (inverted) Invert(pixels, highlight);
-    if (e.targetDC[row] != platform::kNoHandle) {
-        platform::BitBlt(e.targetDC[row], area.left, area.top, width, height, pixels, area.left, area.top,
-                         platform::SRCCOPY);
-    }
+    if (e.targetDC[row] != platform::kNoHandle) CopyToHost(e.targetDC[row], pixels, area, width, height);
     TraceHook("\n\n\n(%d,%d)-(%d,%d)", area.left, area.top, area.right, area.bottom);
     if (inverted) Invert(pixels, highlight);  // inverting twice restores the surface exactly
 }

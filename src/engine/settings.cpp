@@ -1,7 +1,9 @@
 // SetQORSetting: the settings live from load to unload. The sizing settings
 // take effect at the next start; rate, window and message at once.
 #include "engine/engine_state.h"
+#include "qor/ext.h"
 #include "qor/qor.h"
+#include "render/compose_threads.h"
 
 namespace {
 
@@ -12,6 +14,15 @@ int32_t FrameIntervalFor(int32_t fps) { return fps >= 1 ? 1000 / fps : 33; }
 extern "C" QOR_API int32_t SetQORSetting(int32_t settingId, const void* value) noexcept {
     using namespace qor;
     EngineState& e = Engine();
+    if (settingId == QORSETTING_COMPOSE_THREADS && value) {
+        const int32_t threads = *static_cast<const int32_t*>(value);
+        if (threads < 1 || threads > kMaxComposeThreads) {
+            SetLastError(QORERR_PARAM);
+            return -1;
+        }
+        SetComposeThreads(threads);
+        return 0;
+    }
     if (settingId < QORSETTING_MAX_FILMS || settingId > QORSETTING_NOTIFY_MESSAGE || !value) {
         return RefuseUnknownId("SetQORProp Parm Error!!(PropertyID=%d)", settingId);
     }

@@ -101,7 +101,6 @@ void ConstructFilm(Film* film) {
     film->updatesEnabled = 1;
     film->needsRedraw = 0;
     film->childrenNeedRedraw = 0;
-    film->clipRect = {};
     film->updateRect = {};
     film->rect = {};
     film->opacity = 256;
@@ -109,6 +108,7 @@ void ConstructFilm(Film* film) {
     film->effectParam1 = 0;
     film->effectParam2 = 0;
     film->effectParam3 = 0;
+    film->lastChild = nullptr;
     film->markedIn = 0;
     film->markedToRoot = 0;
     film->blendMode = QORBLEND_NORMAL;

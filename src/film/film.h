@@ -46,7 +46,6 @@ struct Film {
     int32_t updatesEnabled;
     int32_t needsRedraw;
     int32_t childrenNeedRedraw;
-    qor::Rect clipRect;
     qor::Rect updateRect;
     qor::Rect rect;
     qor::RegionList dirtyRegion;
@@ -58,6 +57,9 @@ struct Film {
     int32_t effectParam1;
     int32_t effectParam2;
     int32_t effectParam3;
+    // The end of the child list, so that a Film joins a long list at its end
+    // at once; kept by the tree operations (film_tree.h).
+    Film* lastChild;
     // The mark generation in which MarkAncestors last passed this Film, and
     // whether that climb reached a root (see MarkAncestors).
     uint64_t markedIn;

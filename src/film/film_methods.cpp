@@ -37,10 +37,12 @@ int32_t ClearImage(Film& film, Film*, int32_t) {
     return 0;
 }
 
-// The parent recomposes the area the text covered, whatever else the Film holds.
+// The parent recomposes the area the text covered, and the Film's whole area:
+// the planes cleared may hold more than the text (the host's own drawing).
 int32_t ClearTextMethod(Film& film, Film*, int32_t) {
     if ((film.type & FILMTYPE_TEXT) == 0) return 0;
     ClearImagePlanes(&film);
+    InvalidateInParent(&film);
     InvalidateLocalInParent(film, film.text.extent);
     ClearText(film.text);
     MarkDirty(&film);

@@ -44,11 +44,13 @@ int32_t MoveChildrenTo(Film& film, Film* other, int32_t) {
         ++moved;
         if (moved == film.childCount || !child->nextSibling) {
             child->nextSibling = formerFirst;
+            if (!formerFirst) other->lastChild = child;
             break;
         }
     }
     other->childCount += moved;
     film.firstChild = nullptr;
+    film.lastChild = nullptr;
     film.childCount = 0;
     RegionAdd(other->dirtyRegion, Rect{0, 0, FilmWidth(*other), FilmHeight(*other)}, other->rect);
     other->childrenNeedRedraw = 1;

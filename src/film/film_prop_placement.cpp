@@ -33,8 +33,10 @@ void MoveTo(Film& film, int32_t x, int32_t y) {
 }
 
 void Resize(Film& film, int32_t width, int32_t height) {
+    const int32_t oldWidth = FilmWidth(film), oldHeight = FilmHeight(film);
     film.rect.right = wrap::Add(film.rect.left, width);
     film.rect.bottom = wrap::Add(film.rect.top, height);
+    RecomposeGainedArea(&film, oldWidth, oldHeight);
 }
 
 }  // namespace

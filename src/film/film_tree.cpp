@@ -26,10 +26,15 @@ int32_t DetachFilm(Film* film, bool release) {
         film->markedIn = 0;
     }
     if (Film* parent = film->parent) {
+        Film* before = nullptr;
         Film** link = &parent->firstChild;
-        while (*link != nullptr && *link != film) link = &(*link)->nextSibling;
+        while (*link != nullptr && *link != film) {
+            before = *link;
+            link = &(*link)->nextSibling;
+        }
         if (*link == nullptr) return -1;
         *link = film->nextSibling;
+        if (parent->lastChild == film) parent->lastChild = before;
         film->parent = nullptr;
         film->nextSibling = nullptr;
         --parent->childCount;
@@ -43,6 +48,7 @@ int32_t DetachFilm(Film* film, bool release) {
             child = next;
         }
         film->firstChild = nullptr;
+        film->lastChild = nullptr;
         film->childCount = 0;
     }
     return 0;
@@ -61,6 +67,7 @@ int32_t InsertChild(Film* film, Film* parent, Film* after) {
         film->nextSibling = parent->firstChild;
         parent->firstChild = film;
     }
+    if (film->nextSibling == nullptr) parent->lastChild = film;
     film->parent = parent;
     ++parent->childCount;
     return 0;
@@ -71,7 +78,9 @@ int32_t AttachFilm(Film* film, Film* other, int32_t mode) {
     DetachFilm(film, false);
     switch (mode) {
         case FILMATTACH_LAST_CHILD: {
-            Film* last = other != nullptr ? other->firstChild : nullptr;
+            // A list built by hand has no end recorded: walk it then.
+            Film* last =
+                other != nullptr ? (other->lastChild ? other->lastChild : other->firstChild) : nullptr;
             while (last != nullptr && last->nextSibling != nullptr) last = last->nextSibling;
             InsertChild(film, other, last);
             return 0;

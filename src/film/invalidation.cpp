@@ -1,5 +1,7 @@
 #include "film/invalidation.h"
 
+#include <algorithm>
+
 #include "engine/engine_state.h"
 #include "film/rect.h"
 #include "film/region.h"
@@ -54,6 +56,18 @@ void InvalidateLeaving(Film* film) {
 void RecomposeFromChildren(Film* film) {
     if (film == nullptr || film->firstChild == nullptr) return;
     RegionAdd(film->dirtyRegion, Rect{0, 0, FilmWidth(*film), FilmHeight(*film)}, film->rect);
+    MarkDirty(film);
+}
+
+void RecomposeGainedArea(Film* film, int32_t oldWidth, int32_t oldHeight) {
+    if (film == nullptr) return;
+    const bool hadFrame = oldWidth > 0 && oldHeight > 0;
+    if (film->firstChild == nullptr && ((film->type & FILMTYPE_TRANSPARENT) == 0 || !hadFrame)) return;
+    const int32_t width = FilmWidth(*film), height = FilmHeight(*film);
+    // Right of the old frame, then below it; RegionAdd drops what is empty.
+    RegionAdd(film->dirtyRegion, Rect{std::max(oldWidth, 0), 0, width, height}, film->rect);
+    RegionAdd(film->dirtyRegion,
+              Rect{0, std::max(oldHeight, 0), std::min(width, std::max(oldWidth, 0)), height}, film->rect);
     MarkDirty(film);
 }
 

@@ -5,7 +5,7 @@
 namespace qor {
 namespace {
 
-// Cells of at least 16 pixels, at most 64 of them along either side.
+// Cells of at least 16 pixels, fewer than 32 of them along either side.
 constexpr int32_t kMinCellShift = 4;
 constexpr int32_t kMaxCellsPerSide = 32;
 
@@ -30,22 +30,22 @@ void ForEachCell(RegionStore& s, const Rect& r, Visit visit) {
         for (int32_t x = c.x0; x <= c.x1; ++x) visit(s.cells[static_cast<size_t>(y) * s.columns + x]);
 }
 
-CellEntry* Find(std::vector<CellEntry>& cell, int32_t node) {
-    return &*std::find_if(cell.begin(), cell.end(), [node](const CellEntry& e) { return e.node == node; });
-}
-
-void Drop(std::vector<CellEntry>& cell, int32_t node) {
-    *Find(cell, node) = cell.back();
-    cell.pop_back();
-}
-
-void Unlist(RegionStore& s, int32_t node) {
-    ForEachCell(s, s.nodes[node].rect, [node](std::vector<CellEntry>& cell) { Drop(cell, node); });
-}
-
 void List(RegionStore& s, int32_t node) {
-    const Rect rect = s.nodes[node].rect;
-    ForEachCell(s, rect, [node, rect](std::vector<CellEntry>& cell) { cell.push_back({rect, node}); });
+    const RegionNode& n = s.nodes[node];
+    const CellEntry entry{n.rect, node, n.version};
+    ForEachCell(s, n.rect, [&s, &entry](std::vector<CellEntry>& cell) {
+        cell.push_back(entry);
+        ++s.entries;
+    });
+}
+
+// Lists every node afresh once the entries left behind outnumber the live
+// ones by far, so that a list that is never cleared keeps its searches
+// short. Needs no memory: no cell ends up longer than it was.
+void Relist(RegionStore& s) {
+    for (auto& cell : s.cells) cell.clear();
+    s.entries = 0;
+    for (int32_t n = s.head; n >= 0; n = s.nodes[n].next) List(s, n);
 }
 
 void Relabel(RegionStore& s) {
@@ -73,6 +73,8 @@ void StoreReset(RegionStore& s, int32_t width, int32_t height) {
     s.freeNodes.clear();
     s.head = s.tail = -1;
     s.orderStale = false;
+    s.entries = 0;
+    s.live = 0;
     int32_t shift = kMinCellShift;
     while (shift < 30 && (std::max(width, height) >> shift) >= kMaxCellsPerSide) ++shift;
     const int32_t columns = std::max(1, (width + (1 << shift) - 1) >> shift);
@@ -95,6 +97,7 @@ void StoreOverlapping(const RegionStore& s, const Rect& area, std::vector<int32_
 }
 
 void StoreReserve(RegionStore& s, const Rect* inserted, int32_t count) {
+    if (s.entries > 8 * int64_t{s.live} + 4096) Relist(s);
     if (s.freeNodes.size() < static_cast<size_t>(count)) s.nodes.reserve(s.nodes.size() + count);
     s.freeNodes.reserve(s.nodes.capacity());  // every node may come free
     const size_t room = static_cast<size_t>(count);
@@ -106,30 +109,18 @@ void StoreReserve(RegionStore& s, const Rect* inserted, int32_t count) {
     }
 }
 
-// The new rectangle lies inside the old one, so it only leaves cells.
 void StoreReplace(RegionStore& s, int32_t node, const Rect& rect) {
-    const CellSpan was = CellsOf(s, s.nodes[node].rect);
-    const CellSpan now = CellsOf(s, rect);
-    for (int32_t y = was.y0; y <= was.y1; ++y) {
-        for (int32_t x = was.x0; x <= was.x1; ++x) {
-            std::vector<CellEntry>& cell = s.cells[static_cast<size_t>(y) * s.columns + x];
-            if (y >= now.y0 && y <= now.y1 && x >= now.x0 && x <= now.x1) {
-                Find(cell, node)->rect = rect;
-            } else {
-                Drop(cell, node);
-            }
-        }
-    }
     s.nodes[node].rect = rect;
     s.orderStale = true;
 }
 
 void StoreRemove(RegionStore& s, int32_t node) {
-    Unlist(s, node);
     RegionNode& n = s.nodes[node];
+    ++n.version;
     (n.prev >= 0 ? s.nodes[n.prev].next : s.head) = n.next;
     (n.next >= 0 ? s.nodes[n.next].prev : s.tail) = n.prev;
     s.freeNodes.push_back(node);  // within the capacity the node once took
+    --s.live;
     s.orderStale = true;
 }
 
@@ -137,15 +128,18 @@ void StoreInsertAfter(RegionStore& s, int32_t after, const Rect& rect) {
     if (after < 0) after = s.tail;
     const int64_t order = OrderAfter(s, after);
     int32_t node;
+    uint32_t version = 0;
     if (!s.freeNodes.empty()) {
         node = s.freeNodes.back();
         s.freeNodes.pop_back();
+        version = s.nodes[node].version;
     } else {
         node = static_cast<int32_t>(s.nodes.size());
         s.nodes.push_back({});
     }
     const int32_t next = after >= 0 ? s.nodes[after].next : s.head;
-    s.nodes[node] = RegionNode{rect, order, after, next};
+    s.nodes[node] = RegionNode{rect, order, after, next, version};
+    ++s.live;
     (after >= 0 ? s.nodes[after].next : s.head) = node;
     (next >= 0 ? s.nodes[next].prev : s.tail) = node;
     List(s, node);

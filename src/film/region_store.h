@@ -17,6 +17,7 @@ struct RegionNode {
     int64_t order;  // increases along the list
     int32_t prev;
     int32_t next;
+    uint32_t version;  // raised when the node is freed, so that its cell entries lapse
 };
 
 // What one insertion does to one old rectangle it meets.
@@ -26,11 +27,15 @@ struct RegionChange {
     Rect pieces[2];
 };
 
-// A rectangle as a grid cell lists it: a copy of it beside its node, so
-// that a search reads the cell's own memory.
+// A rectangle as a grid cell lists it: a copy of it as it was listed beside
+// its node, so that a search reads the cell's own memory. Rectangles only
+// shrink in place, so the copy holds the node's rectangle; an entry is left
+// behind when the node shrinks out of the cell or is freed (its version no
+// longer matches), and searches look past such entries.
 struct CellEntry {
     Rect rect;
     int32_t node;
+    uint32_t version;
 };
 
 struct RegionStore {
@@ -40,12 +45,14 @@ struct RegionStore {
     int32_t tail = -1;
 
     // The grid: square cells of 1 << cellShift pixels, columns x rows of them
-    // over the owner's area; a rectangle is listed in every cell it meets.
-    // Coordinates beyond the grid fall into its edge cells.
+    // over the owner's area; a rectangle is listed in every cell it met when
+    // it was inserted. Coordinates beyond the grid fall into its edge cells.
     int32_t cellShift = 0;
     int32_t columns = 1;
     int32_t rows = 1;
     std::vector<std::vector<CellEntry>> cells;
+    int64_t entries = 0;  // in all cells, left-behind ones included
+    int32_t live = 0;     // nodes in the list
 
     // The list in order needs rewriting into the RegionList's array.
     bool orderStale = false;
@@ -86,6 +93,10 @@ void StoreVisitOverlapping(const RegionStore& s, const Rect& area, Visit visit) 
             for (const CellEntry& entry : s.cells[static_cast<size_t>(y) * s.columns + x]) {
                 Rect meet = entry.rect;
                 if (RectIntersect(meet, area) != 0) continue;
+                const RegionNode& n = s.nodes[entry.node];
+                if (n.version != entry.version) continue;
+                meet = n.rect;
+                if (RectIntersect(meet, area) != 0) continue;
                 // A rectangle listed in several cells is reported by the one
                 // holding the top-left corner of where it meets the area.
                 if (StoreCell(meet.left, s.cellShift, s.columns) == x &&
@@ -103,8 +114,8 @@ void StoreOverlapping(const RegionStore& store, const Rect& area, std::vector<in
 // that follow cannot fail half-way. Throws std::bad_alloc.
 void StoreReserve(RegionStore& store, const Rect* inserted, int32_t count);
 
-// The changes. A replacement lies inside the rectangle it replaces, so it
-// needs no room; insertions need a StoreReserve that covered them.
+// The changes. A replacement lies inside the rectangle it replaces and
+// touches no cell; insertions need a StoreReserve that covered them.
 void StoreReplace(RegionStore& store, int32_t node, const Rect& rect);
 void StoreRemove(RegionStore& store, int32_t node);
 void StoreInsertAfter(RegionStore& store, int32_t node, const Rect& rect);  // node -1: at the end

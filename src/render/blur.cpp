@@ -21,7 +21,7 @@ void Iterate(const ColourRows& picture, const BlurState& state, int32_t times) {
 int32_t BlurAttach(Film* film) {
     BlurState* state = states.Add(film);
     if (state == nullptr) return -1;
-    if (!CopyPlane(state->snapshot, film->image.pixels)) {
+    if (!CopyPlane(state->snapshot, film->image.pixels) || !CopyPlane(state->blurred, film->image.pixels)) {
         states.Remove(film);
         return -1;
     }
@@ -35,11 +35,28 @@ int32_t BlurAttach(Film* film) {
 
 void BlurDetach(Film* film) { states.Remove(film); }
 
+// The picture is the snapshot blurred n times. Where the picture holds the
+// whole snapshot, the blurred copy goes on from where the last draw left it
+// (or starts again when n is below that), since an iteration depends only on
+// the one before; otherwise the part the picture holds is blurred afresh.
 int32_t BlurDraw(Film* film) {
-    if (const BlurState* state = states.Find(film)) {
+    if (BlurState* state = states.Find(film)) {
         const ColourRows picture = ColourRowsOf(film->image.pixels);
-        CopyRows(picture, state->snapshot.rows);
-        Iterate(picture, *state, std::clamp(film->effectParam1 >> 4, 0, kMaxBlurIterations));
+        const ColourRows& snapshot = state->snapshot.rows;
+        const int32_t n = std::clamp(film->effectParam1 >> 4, 0, kMaxBlurIterations);
+        if (CommonWidth({picture, snapshot}) == snapshot.width &&
+            CommonHeight({picture, snapshot}) == snapshot.height) {
+            if (n < state->blurredIterations) {
+                CopyRows(state->blurred.rows, snapshot);
+                state->blurredIterations = 0;
+            }
+            Iterate(state->blurred.rows, *state, n - state->blurredIterations);
+            state->blurredIterations = n;
+            CopyRows(picture, state->blurred.rows);
+        } else {
+            CopyRows(picture, snapshot);
+            Iterate(picture, *state, n);
+        }
     }
     FinishEffectDraw(film);
     return 0;

@@ -21,7 +21,8 @@
 namespace qor {
 namespace {
 
-// Half a vector of bytes, or a vector of 16-bit values, in lanes.
+// A vector of lanes: half a vector of bytes widened, or 16-bit values as
+// they are.
 template <typename V>
 QOR_LANES_INLINE V LoadAsLanes(const uint8_t* p) {
     return LoadWidened<V>(p);

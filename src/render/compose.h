@@ -7,10 +7,11 @@
 // of them. How a child is put down is chosen per child from its type word,
 // opacity, pixel format and blend mode (ChooseCompose); how colours mix is
 // chosen from the parent's type flags and the child's blend mode
-// (PrepareCompose). The compose routines take no
-// arguments: they read the pair and the clip rectangle (the parent's
-// clipRect) from the engine-wide ComposeContext, so composition is not
-// reentrant and runs only inside a drain.
+// (PrepareCompose). The compose routines take no arguments: they read the
+// pair and the clip rectangle from the calling thread's ComposeContext. A
+// large dirty area is cut into bands that threads compose at once
+// (ComposeChildren), each pixel by one of them, so the bytes are those of one
+// thread; composition runs only inside a drain.
 #include <cstdint>
 
 struct Film;
@@ -19,6 +20,9 @@ namespace qor {
 
 // The default drawFunc of every Film: -1 when it did not need redrawing, else 0.
 int32_t NormalRedraw(Film* film);
+// Composes every child into the Film's dirty area (not empty), later
+// children over earlier ones, and clears every child's needsRedraw.
+void ComposeChildren(Film* film);
 // Clears the ComposeContext; the composeResetFunc of every Film. Always 0.
 int32_t ResetCompose();
 // Binds the pair (parent, child) in the ComposeContext and picks the row
@@ -29,7 +33,7 @@ void PrepareCompose(Film* parent, Film* child);
 void ChooseCompose(Film* child);
 
 // Compose routines, stored in composeRectFunc. Every one composes only the
-// part of the parent's clipRect that lies inside all the planes it touches.
+// part of the context's clip that lies inside all the planes it touches.
 void BlendCompose();  // through the source alpha plane and the row blender
 void AdjustCopy();    // colour-adjusting layers: colour-adjusted copy, no alpha
 void OpaqueCopy();    // plain images at full opacity: block copy of their own pixels

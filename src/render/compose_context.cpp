@@ -1,5 +1,5 @@
-// The engine-wide composition record and the opaque alpha row, both released
-// when the library is unloaded.
+// The composition record and the opaque alpha row of each composing thread,
+// released when the thread ends.
 #include "render/compose_context.h"
 
 #include <cstring>
@@ -25,12 +25,13 @@ struct CompositionStore {
     }
 };
 
-// Built when the library is loaded, before any start, so that a host leaving
-// without TerminateQOR has the worker stopped (at exit) before the records it
-// may still be composing with are released.
-CompositionStore store;
-
-CompositionStore& Store() { return store; }
+// Per thread, so that the bands of one step compose at once; a thread's
+// records live as long as it does, so the engine's worker keeps its own
+// until it has stopped.
+CompositionStore& Store() {
+    thread_local CompositionStore store;
+    return store;
+}
 
 }  // namespace
 

@@ -1,9 +1,9 @@
 #pragma once
-// The engine-wide record of the pair being composed. PrepareCompose binds the
-// parent and the child; each compose routine's geometry step fills the area,
-// the views and the row cursors for one clip rectangle. Composition runs only
-// inside a drain, so one record serves the whole engine; nothing in it
-// survives from one child to the next.
+// The record of the pair being composed, one per composing thread.
+// PrepareCompose binds the parent and the child; the caller sets the clip
+// rectangle; each compose routine's geometry step fills the area, the views
+// and the row cursors for it. Nothing in it survives from one child to the
+// next.
 #include <cstdint>
 
 #include "film/rect.h"
@@ -22,6 +22,7 @@ struct ComposeContext {
     int32_t saturation;
     RowBlendKind blendKind;  // chosen from the parent's type flags
     RowBlender rowBlender;
+    Rect clip;           // the area to compose, in the parent's coordinates
     int32_t dstX, dstY;  // top-left of the area in the parent's pixels
     int32_t srcX, srcY;  // top-left of the area in the child's source planes
     int32_t width, height;
@@ -32,6 +33,7 @@ struct ComposeContext {
     RowSpan cursor;  // the four row cursors of the row being blended, with the weights
 };
 
+// The calling thread's record.
 ComposeContext& Composition();
 
 // Clears the record (the views own nothing, so this frees nothing).
@@ -51,7 +53,8 @@ inline int64_t PlaneHeight(const PixelBuffer& plane) {
 bool FitPlane(Rect& area, const PixelBuffer* plane, int64_t dx, int64_t dy);
 
 // A row of at least `width` alpha bytes of 255, standing in for a source
-// that has no alpha plane; null when that much memory cannot be had.
+// that has no alpha plane; null when that much memory cannot be had. Each
+// thread has its own.
 const uint8_t* OpaqueAlphaRow(int32_t width);
 
 }  // namespace qor

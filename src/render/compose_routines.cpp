@@ -1,5 +1,5 @@
 // Choosing how a child is put down, binding the pair, and the compose
-// routines that put it down for one clip rectangle (the parent's clipRect).
+// routines that put it down for one clip rectangle (the context's clip).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +30,7 @@ bool FitPlane(Rect& area, const PixelBuffer* plane, int64_t dx, int64_t dy) {
 
 namespace {
 
-// The geometry shared by BlendCompose and AdjustCopy: the parent's clipRect
+// The geometry shared by BlendCompose and AdjustCopy: the clip rectangle
 // lands in the parent's planes shifted by the parent's origin, and in the
 // child's source planes through the child's origin and position. The area is
 // first narrowed to the part inside every plane the step touches, so that the
@@ -44,7 +44,7 @@ bool PlaceArea(ComposeContext& c, const PixelBuffer* srcColour, const PixelBuffe
     const int64_t dstDy = parent.image.originY;
     const int64_t srcDx = int64_t{child.image.originX} - child.rect.left;
     const int64_t srcDy = int64_t{child.image.originY} - child.rect.top;
-    Rect area = parent.clipRect;
+    Rect area = c.clip;
     if (RectIsEmpty(area)) return false;
     if (!FitPlane(area, dstColour, dstDx, dstDy) || !FitPlane(area, dstAlpha, dstDx, dstDy) ||
         !FitPlane(area, srcColour, srcDx, srcDy) || !FitPlane(area, srcAlpha, srcDx, srcDy))
@@ -203,7 +203,7 @@ void AdjustCopy() {
     }
     // The alpha fill takes the clip rectangle as it is, without the parent's
     // origin, and clamps it in place.
-    if (parent.type & FILMTYPE_TRANSPARENT) FillRectByte(parent.image.alpha, parent.clipRect, 255);
+    if (parent.type & FILMTYPE_TRANSPARENT) FillRectByte(parent.image.alpha, c.clip, 255);
 }
 
 void OpaqueCopy() {
@@ -211,7 +211,7 @@ void OpaqueCopy() {
     if (!Bound(c) || c.child->opacity == 0) return;
     Film& parent = *c.parent;
     Film& child = *c.child;
-    const Rect& clip = parent.clipRect;
+    const Rect& clip = c.clip;
     // Placed at the clip rectangle itself (the parent's origin is not added),
     // from the child's own pixels, whatever sourcePixels names. Blit clips
     // against both planes.
@@ -223,7 +223,7 @@ void OpaqueCopy() {
         Blit(parent.image.pixels, clip.left, clip.top, static_cast<int32_t>(width),
              static_cast<int32_t>(height), child.image.pixels, static_cast<int32_t>(srcX),
              static_cast<int32_t>(srcY));
-    if (parent.type & FILMTYPE_TRANSPARENT) FillRectByte(parent.image.alpha, parent.clipRect, 255);
+    if (parent.type & FILMTYPE_TRANSPARENT) FillRectByte(parent.image.alpha, c.clip, 255);
 }
 
 void EmptyCompose() {}

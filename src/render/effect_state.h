@@ -65,10 +65,14 @@ inline int32_t CommonHeight(std::initializer_list<ColourRows> planes) {
 // lanes would overflow and the three cross-fades would stop agreeing.
 inline int32_t ClampProgress(int32_t p) { return std::clamp(p, 0, 256); }
 
-// Blur (REDRAWFUNC_BLUR, REDRAWFUNC_BLUR_STEP): the picture at attach, and
-// the rows of the work picture that a sweep keeps (blur_sweep.h).
+// Blur (REDRAWFUNC_BLUR, REDRAWFUNC_BLUR_STEP): the picture at attach, the
+// snapshot after `blurredIterations` iterations (so that a rising progress
+// costs only its new iterations), and the rows of the work picture that a
+// sweep keeps (blur_sweep.h).
 struct BlurState {
     PlaneCopy snapshot;
+    PlaneCopy blurred;
+    int32_t blurredIterations = 0;
     std::unique_ptr<uint16_t[]> work;
 };
 

@@ -24,7 +24,8 @@
 namespace qor {
 namespace {
 
-// Half a vector of bytes at `at` of the span's rows, with their weights.
+// Half a vector of bytes mixed by their weights; a skipped pixel's bytes
+// stay as they are in dst.
 template <typename V>
 QOR_LANES_INLINE V MixLanes(const uint8_t* dst, const uint8_t* old, const uint8_t* neu,
                             const uint16_t* weights) {

@@ -3,8 +3,6 @@
 // then the dirty rectangles go on to the parent (or into a display's area to
 // present), transparent layers are cleared there, and every child is
 // composed into each of them, later children over earlier ones.
-#include <vector>
-
 #include "engine/trace.h"
 #include "film/film.h"
 #include "film/invalidation.h"
@@ -50,38 +48,6 @@ void ClearTransparent(Film* film, int32_t count) {
     }
 }
 
-int64_t Area(const Rect& r) { return (int64_t{r.right} - r.left) * (int64_t{r.bottom} - r.top); }
-
-// The child is composed into every dirty rectangle it meets, found through
-// the region's index rather than by testing each. The rectangles are
-// disjoint and the compose routines work pixel by pixel, so when they cover
-// the child's whole area one call over that area puts down the same bytes.
-void ComposeChild(Film* film, Film* child) {
-    ChooseCompose(child);
-    if (child->composeBeginFunc) child->composeBeginFunc(film, child);
-    if (ComputeUpdateRect(child) == 0 && child->composeRectFunc && child->composeRectFunc != EmptyCompose) {
-        thread_local std::vector<Rect> met;
-        met.clear();
-        const Rect area = child->updateRect;
-        RegionOverlaps(film->dirtyRegion, area, met);
-        int64_t covered = 0;
-        for (Rect& r : met) {
-            RectIntersect(r, area);
-            covered += Area(r);
-        }
-        if (covered == Area(area)) {
-            film->clipRect = area;
-            child->composeRectFunc();
-        } else {
-            for (const Rect& r : met) {
-                film->clipRect = r;
-                child->composeRectFunc();
-            }
-        }
-    }
-    child->needsRedraw = 0;
-}
-
 // The part of NormalRedraw after the children have been redrawn.
 void FinishRedraw(Film* film) {
     const int32_t count = RegionCount(film->dirtyRegion);
@@ -89,9 +55,7 @@ void FinishRedraw(Film* film) {
     PassDirtyAreasOn(film, count);
     if (film->type & FILMTYPE_TRANSPARENT) ClearTransparent(film, count);
     TraceHook("\n\n\n\nRedrawCount = %d     ", count);
-    Film* child = film->firstChild;
-    for (int32_t i = 0; i < film->childCount && child; ++i, child = child->nextSibling)
-        ComposeChild(film, child);
+    ComposeChildren(film);
     RegionClear(film->dirtyRegion);
 }
 

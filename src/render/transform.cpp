@@ -181,7 +181,7 @@ void TransformCompose() {
     if (!t.visible || !MakePicture(child, picture)) return;
     const bool accumulate = c.blendKind == RowBlendKind::kAccumulate;
     const int64_t dstDx = parent.image.originX, dstDy = parent.image.originY;
-    Rect area = parent.clipRect;
+    Rect area = c.clip;
     if (RectIsEmpty(area) || !FitPlane(area, &parent.image.pixels, dstDx, dstDy) ||
         (accumulate && !FitPlane(area, &parent.image.alpha, dstDx, dstDy)))
         return;

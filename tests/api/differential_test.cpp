@@ -8,6 +8,10 @@
 // replays with QOR_DIFFERENTIAL_SEED=<seed>. QOR_DIFFERENTIAL_SCENES=<n> runs
 // more scenes per mode. New kinds of change go into kStepKinds, and any
 // property they change into CopyFilm, so that the copy carries it too.
+//
+// With composition threads, the live display is redrawn on several threads,
+// its area cut into bands of a few rows, while the copy is composed on one:
+// the threads must give the bytes of one thread.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,7 +39,7 @@ constexpr int32_t kWidth = 48;
 constexpr int32_t kHeight = 32;
 constexpr size_t kMaxFilms = 14;  // below the display, background included
 constexpr int kStepsPerScene = 40;
-constexpr int kDefaultScenes = 150;
+constexpr int kDefaultScenes = 100;
 
 // What a Film of the scene is. Containers hold children and are composed from
 // them; leaves hold pictures of their own, which links may show elsewhere.
@@ -65,6 +69,7 @@ uint32_t TypeWord(Kind kind) {
     return 0;
 }
 
+bool IsGroup(Kind kind) { return kind == Kind::kGroup; }
 bool IsContainer(Kind kind) { return kind == Kind::kDisplay || kind == Kind::kGroup; }
 bool IsLeaf(Kind kind) { return kind != Kind::kDisplay && kind != Kind::kBackground && kind != Kind::kGroup; }
 bool HasAlpha(Kind kind) { return kind == Kind::kAlpha || kind == Kind::kText || kind == Kind::kGroup; }
@@ -275,7 +280,7 @@ void AddRandomFilm(Scene& s, Kind kind) {
         TypeText(film, rng);
     }
     // Mostly into groups, so that nesting is common.
-    const std::vector<int32_t> groups = s.Films([](Kind k) { return k == Kind::kGroup; });
+    const std::vector<int32_t> groups = s.Films(IsGroup);
     const int32_t parent = !groups.empty() && rng.Chance(60) ? rng.Pick(groups) : s.display();
     SetInt(film, FILMPROP_PARENT, parent);
     s.Attach(film, parent, FILMPROP_PARENT);
@@ -371,15 +376,18 @@ const std::vector<StepKind> kStepKinds = {
      [](Scene& s, std::ostream& log) {
          return SetOneOf(s, log, AnyChangeable, {FILMPROP_POSITION, FILMPROP_X, FILMPROP_Y}, -10, kWidth);
      }},
-    {"resize", 2,
+    {"resize", 3,
      [](Scene& s, std::ostream& log) {
-         return SetOneOf(s, log, AnyChangeable, {FILMPROP_SIZE, FILMPROP_WIDTH, FILMPROP_HEIGHT}, 0, 30);
+         // Groups often: what they gain was not recomposed while outside.
+         const bool group = s.rng().Chance(50);
+         return SetOneOf(s, log, group ? IsGroup : AnyChangeable,
+                         {FILMPROP_SIZE, FILMPROP_WIDTH, FILMPROP_HEIGHT}, 0, 30);
      }},
     {"resize the image", 2,
      [](Scene& s, std::ostream& log) {
          // Groups often: their children must be composed into the new picture.
          const bool group = s.rng().Chance(50);
-         const int32_t film = PickFilm(s, group ? [](Kind k) { return k == Kind::kGroup; } : AnyChangeable);
+         const int32_t film = PickFilm(s, group ? IsGroup : AnyChangeable);
          if (film < 0) return false;
          const int32_t w = s.rng().Range(1, 40), h = s.rng().Range(1, 30);
          SetPair(film, FILMPROP_IMAGE_SIZE, w, h);
@@ -392,6 +400,8 @@ const std::vector<StepKind> kStepKinds = {
          log << "film " << film << " image size " << w << "x" << h;
          return true;
      }},
+    // Leaves only: the alpha plane keeps its size and contents, which in a
+    // group without children is its history.
     {"resize the image and mask", 2,
      [](Scene& s, std::ostream& log) { return SetOneOf(s, log, IsLeaf, {FILMPROP_IMAGE_MASK_SIZE}, 1, 40); }},
     {"scroll the origin", 2,
@@ -411,23 +421,49 @@ const std::vector<StepKind> kStepKinds = {
      }},
     {"opacity", 2,
      [](Scene& s, std::ostream& log) {
-         const int32_t film = PickFilm(s, AnyChangeable);
-         if (film < 0) return false;
          const int32_t opacity = s.rng().Pick(std::vector<int32_t>{0, 64, 128, 255, 256, 256});
-         SetInt(film, FILMPROP_OPACITY, opacity);
-         log << "film " << film << " opacity " << opacity;
-         return true;
+         log << "opacity " << opacity << ", ";
+         return ChangeOne(s, log, AnyChangeable,
+                          [&](int32_t film) { SetInt(film, FILMPROP_OPACITY, opacity); });
+     }},
+    // Only the default format is composed as a picture; any other turns an
+    // opaque image's copy into a blend.
+    {"pixel format", 1,
+     [](Scene& s, std::ostream& log) {
+         const int32_t format = s.rng().Chance(50) ? PIXELFORMAT_DEFAULT : 0;
+         log << "format " << format << ", ";
+         return ChangeOne(s, log, IsLeaf, [&](int32_t film) { SetInt(film, FILMPROP_PIXEL_FORMAT, format); });
+     }},
+    {"take the size of another Film", 1,
+     [](Scene& s, std::ostream& log) {
+         const int32_t other = PickFilm(s, AnyChangeable);
+         log << "from " << other << ", ";
+         return other >= 0 && ChangeOne(s, log, AnyChangeable, [&](int32_t film) {
+                    CallFilmMethod(film, FILMMETHOD_COPY_SIZE_FROM, &other);
+                    if (IsLeaf(s.node(film).kind)) s.RefreshShowing(film);
+                });
+     }},
+    {"clear the text", 1,
+     [](Scene& s, std::ostream& log) {
+         return ChangeOne(
+             s, log, [](Kind k) { return k == Kind::kText; },
+             [&](int32_t film) {
+                 if (s.rng().Chance(50)) {
+                     CallFilmMethod(film, FILMMETHOD_CLEAR_TEXT, nullptr);
+                 } else {
+                     SetFilmProp(film, FILMPROP_TEXT, nullptr);  // the pen and text, not the pixels
+                 }
+                 s.RefreshLinking(film);
+             });
      }},
     {"blend mode", 2,
      [](Scene& s, std::ostream& log) {
-         const int32_t film = PickFilm(s, AnyChangeable);
-         if (film < 0) return false;
          // Normal often, so that Films also go back to it.
          const int32_t mode =
              s.rng().Chance(30) ? QORBLEND_NORMAL : s.rng().Range(QORBLEND_ADD, QORBLEND_DIFFERENCE);
-         SetInt(film, FILMPROP_BLEND_MODE, mode);
-         log << "film " << film << " blend mode " << mode;
-         return true;
+         log << "blend mode " << mode << ", ";
+         return ChangeOne(s, log, AnyChangeable,
+                          [&](int32_t film) { SetInt(film, FILMPROP_BLEND_MODE, mode); });
      }},
     {"transform", 4,
      [](Scene& s, std::ostream& log) {
@@ -484,7 +520,7 @@ const std::vector<StepKind> kStepKinds = {
      }},
     {"move the children", 2,
      [](Scene& s, std::ostream& log) {
-         const int32_t from = PickFilm(s, [](Kind k) { return k == Kind::kGroup; });
+         const int32_t from = PickFilm(s, IsGroup);
          if (from < 0) return false;
          const int32_t to = s.rng().Pick(s.Films(IsContainer));
          CallFilmMethod(from, FILMMETHOD_MOVE_CHILDREN_TO, &to);
@@ -641,6 +677,7 @@ int32_t CopyFilm(int32_t film, Kind kind) {
     first = Read(film, FILMPROP_ORIGIN, &second);
     SetPair(copy, FILMPROP_ORIGIN, first, second);
     SetInt(copy, FILMPROP_OPACITY, Read(film, FILMPROP_OPACITY));
+    SetInt(copy, FILMPROP_PIXEL_FORMAT, Read(film, FILMPROP_PIXEL_FORMAT));
     SetInt(copy, FILMPROP_BLEND_MODE, Read(film, FILMPROP_BLEND_MODE));
     for (int32_t prop : {FILMPROP_SCALE, FILMPROP_ANCHOR}) {
         first = Read(film, prop, &second);
@@ -735,30 +772,53 @@ uint32_t EnvNumber(const char* name, uint32_t fallback) {
     return text && *text ? static_cast<uint32_t>(std::strtoul(text, nullptr, 10)) : fallback;
 }
 
-class Differential : public qortest::EngineTest, public ::testing::WithParamInterface<int32_t> {
+struct Variant {
+    int32_t mode;     // QORPROP_AUTO_REDRAW
+    int32_t threads;  // composition threads of the live display's redraws
+};
+
+class Differential : public qortest::EngineTest, public ::testing::WithParamInterface<Variant> {
   protected:
     Differential() { maxFilms = 2 * (static_cast<int32_t>(kMaxFilms) + 2); }
 
     void SetUp() override {
+        // Bands of a few rows even in these small scenes; read at the first
+        // composition on several threads.
+        if (GetParam().threads > 1) setenv("QOR_COMPOSE_BAND_PIXELS", "64", 1);
         EngineTest::SetUp();
-        const int32_t mode = GetParam();
-        SetQORProp(QORPROP_AUTO_REDRAW, &mode);
+        SetQORProp(QORPROP_AUTO_REDRAW, &GetParam().mode);
+        ComposeOn(GetParam().threads);
+    }
+
+    void TearDown() override {
+        ComposeOn(1);
+        EngineTest::TearDown();
+    }
+
+    static void ComposeOn(int32_t threads) {
+        ASSERT_EQ(SetQORSetting(QORSETTING_COMPOSE_THREADS, &threads), 0);
     }
 
     // Brings both displays to the screen: the redraw of each, then one frame.
+    // The copy is composed on one thread.
     void Present(const qortest::Display& live, const qortest::Display& fresh) {
-        if (GetParam() == 0) {
+        if (GetParam().mode == 0) {
             CallFilmMethod(live.film, FILMMETHOD_REDRAW_NOW, nullptr);
+            ComposeOn(1);
             CallFilmMethod(fresh.film, FILMMETHOD_REDRAW_NOW, nullptr);
+            RunFrames(1);
+        } else {
+            ComposeOn(1);
+            RunFrames(2);
         }
-        RunFrames(GetParam() == 0 ? 1 : 2);
+        ComposeOn(GetParam().threads);
     }
 
     // Composes the copy beside the live display and compares; the copy is
     // removed again.
     std::string CheckAgainstFresh(const Scene& s, const qortest::Display& live) {
         // The worker applies the step and redraws the live display on its own.
-        if (GetParam() != 0) RunFrames(1);
+        if (GetParam().mode != 0) RunFrames(1);
         const qortest::Display fresh = qortest::MakeDisplay(kWidth, kHeight);
         const std::vector<int32_t> roots = BuildCopy(s, fresh.film);
         Present(live, fresh);
@@ -796,15 +856,20 @@ class Differential : public qortest::EngineTest, public ::testing::WithParamInte
         std::ostringstream history;
         history << "  the initial scene\n";
         bool same = Report(seed, "the initial scene", CheckAgainstFresh(scene, live), history);
-        for (int step = 0; step < kStepsPerScene && same; ++step) {
+        // Mostly one step per redraw, sometimes a few that the redraw takes
+        // together.
+        for (int step = 0; step < kStepsPerScene && same;) {
+            const int batch = rng.Chance(75) ? 1 : rng.Range(2, 4);
             const StepKind* kind = nullptr;
-            std::ostringstream log;
-            do {
-                log.str("");
-                kind = &PickStepKind(rng);
-            } while (!kind->run(scene, log));
-            history << "  step " << step << ": " << kind->name << ": " << log.str() << "\n";
-            same = Report(seed, "step " + std::to_string(step) + " (" + kind->name + ")",
+            for (int i = 0; i < batch; ++i, ++step) {
+                std::ostringstream log;
+                do {
+                    log.str("");
+                    kind = &PickStepKind(rng);
+                } while (!kind->run(scene, log));
+                history << "  step " << step << ": " << kind->name << ": " << log.str() << "\n";
+            }
+            same = Report(seed, "step " + std::to_string(step - 1) + " (" + kind->name + ")",
                           CheckAgainstFresh(scene, live), history);
         }
         RemoveFilmChildren(-1);
@@ -816,8 +881,9 @@ class Differential : public qortest::EngineTest, public ::testing::WithParamInte
     bool Report(uint32_t seed, const std::string& when, const std::string& difference,
                 const std::ostringstream& history) {
         if (difference.empty()) return true;
-        ADD_FAILURE() << "seed " << seed << ", mode " << GetParam() << ", after " << when << ": "
-                      << difference << "\nreplay with QOR_DIFFERENTIAL_SEED=" << seed << "\n"
+        ADD_FAILURE() << "seed " << seed << ", mode " << GetParam().mode << ", " << GetParam().threads
+                      << " thread(s), after " << when << ": " << difference
+                      << "\nreplay with QOR_DIFFERENTIAL_SEED=" << seed << "\n"
                       << history.str();
         return false;
     }
@@ -833,8 +899,13 @@ TEST_P(Differential, IncrementalRedrawMatchesAFreshComposition) {
     for (uint32_t seed = 1; seed <= scenes; ++seed) RunScene(seed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, Differential, ::testing::Values(0, 1), [](const auto& info) {
-    return info.param == 0 ? std::string("Immediate") : std::string("AutoRedraw");
-});
+INSTANTIATE_TEST_SUITE_P(Modes, Differential,
+                         ::testing::Values(Variant{0, 1}, Variant{1, 1}, Variant{0, 5}, Variant{1, 5}),
+                         [](const auto& info) {
+                             const std::string mode = info.param.mode == 0 ? "Immediate" : "AutoRedraw";
+                             return info.param.threads == 1
+                                        ? mode
+                                        : mode + "Threads" + std::to_string(info.param.threads);
+                         });
 
 }  // namespace

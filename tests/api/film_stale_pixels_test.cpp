@@ -3,6 +3,7 @@
 // reallocated or unlinked is recomposed away in the parent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,64 @@ TEST_F(StalePixelsTest, NewPageClearsTheTextOnTheDisplay) {
         for (int32_t x = 0; x < 16; ++x) ASSERT_EQ(PixelAt(display.dc, x, y), kGreen) << x << "," << y;
 }
 
+// Clearing a text Film clears all of its planes, the host's own drawing too.
+TEST_F(StalePixelsTest, ClearedTextLeavesNoPictureBehind) {
+    const int32_t text = AddImage(0, 0, 16, 16, kRed, FILMTYPE_WORD_TEXT);
+    RunFrames(2);
+    ASSERT_EQ(PixelAt(display.dc, 4, 4), kRedPixel);
+    CallFilmMethod(text, FILMMETHOD_CLEAR_TEXT, nullptr);
+    RunFrames(2);
+    EXPECT_EQ(PixelAt(display.dc, 4, 4), kGreen);
+}
+
+// A Film showing another Film's picture keeps it when trimmed by its own
+// alpha; the new origin moves that picture, which is redrawn where it was.
+TEST_F(StalePixelsTest, TrimmingAFilmThatShowsAnotherRedrawsIt) {
+    const int32_t shown = AddFilm(FILMTYPE_WORD_ALPHA_IMAGE);
+    SetPair(shown, FILMPROP_SIZE, 16, 16);
+    SetPair(shown, FILMPROP_IMAGE_SIZE, 16, 16);
+    const int32_t opaque = 255, none = 0;
+    CallFilmMethod(shown, FILMMETHOD_FILL_PIXELS, &kRed);
+    CallFilmMethod(shown, FILMMETHOD_FILL_ALPHA, &opaque);
+    const int32_t linking = AddImage(0, 0, 32, 16, 0, FILMTYPE_WORD_ALPHA_IMAGE);
+    SetPair(linking, FILMPROP_IMAGE_SIZE, 16, 16);
+    CallFilmMethod(linking, FILMMETHOD_FILL_ALPHA, &none);
+    ExeQueue();  // the planes exist before the host draws into them
+    intptr_t address = 0;
+    GetFilmProp(linking, FILMPROP_ALPHA, &address);
+    PixelBuffer* alpha = reinterpret_cast<PixelBuffer*>(address);
+    for (int32_t y = 0; y < 16; ++y)
+        for (int32_t x = 8; x < 16; ++x) alpha->bits[y * alpha->stride + x] = 255;
+    SetInt(linking, FILMPROP_SOURCE_IMAGE, shown);
+    CallFilmMethod(linking, FILMMETHOD_REFRESH, nullptr);
+    RunFrames(2);
+    ASSERT_EQ(PixelAt(display.dc, 4, 4), kRedPixel);
+    CallFilmMethod(linking, FILMMETHOD_TRIM, nullptr);
+    RunFrames(2);
+    EXPECT_EQ(PixelAt(display.dc, 4, 4), kGreen);
+    EXPECT_EQ(PixelAt(display.dc, 12, 4), kRedPixel);
+}
+
+// Glyphs are drawn into the picture and marked where the origin shows them.
+TEST_F(StalePixelsTest, TextUnderAnOriginIsMarkedWhereItShows) {
+    const int32_t text = AddFilm(FILMTYPE_WORD_TEXT);
+    SetInt(text, FILMPROP_PARENT, display.film);
+    SetPair(text, FILMPROP_SIZE, 32, 16);
+    SetPair(text, FILMPROP_IMAGE_SIZE, 32, 16);
+    SetPair(text, FILMPROP_ORIGIN, -6, -6);
+    SetInt(text, FILMPROP_TEXT_HEIGHT, 12);
+    RunFrames(2);
+    SetFilmProp(text, FILMPROP_TEXT, "\x82\xa0");  // a hiragana A
+    SetInt(text, FILMPROP_TEXT_COUNT, 1);
+    RunFrames(2);
+    const std::vector<Bgr> typed = Screen();
+    if (std::all_of(typed.begin(), typed.end(), [](const Bgr& p) { return p == kGreen; }))
+        GTEST_SKIP() << "no Japanese face on this machine";
+    CallFilmMethod(text, FILMMETHOD_REFRESH, nullptr);
+    RunFrames(2);
+    EXPECT_EQ(Screen(), typed);
+}
+
 // Every way of moving the origin: the part of the frame the picture leaves
 // is recomposed, though the picture does not cover the whole frame.
 struct OriginChange {
@@ -183,6 +242,33 @@ TEST_F(StalePixelsTest, AGroupWithANewPictureComposesItsChildrenAgain) {
     RunFrames(2);
     EXPECT_EQ(PixelAt(display.dc, 4, 4), kRedPixel);
 }
+
+// Parts of a group outside its frame are not recomposed while it is small;
+// when it grows they show its children as they are now, whether the child
+// moved inside the group or left it.
+class GrowingGroupTest : public StalePixelsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GrowingGroupTest, TheGainedAreaShowsTheChildrenAsTheyAreNow) {
+    const int32_t group = AddFilm(FILMTYPE_WORD_TRANSPARENT_GROUP);
+    SetInt(group, FILMPROP_PARENT, display.film);
+    SetPair(group, FILMPROP_SIZE, 32, 16);
+    SetPair(group, FILMPROP_IMAGE_SIZE, 32, 16);
+    const int32_t child = AddImage(0, 0, 8, 8, kRed, FILMTYPE_WORD_ALPHA_IMAGE, group);
+    RunFrames(2);
+    ASSERT_EQ(PixelAt(display.dc, 4, 4), kRedPixel);
+    SetPair(group, FILMPROP_SIZE, 2, 2);
+    if (GetParam()) SetInt(child, FILMPROP_PARENT, display.film);
+    SetPair(child, FILMPROP_POSITION, 20, 4);
+    RunFrames(2);
+    SetPair(group, FILMPROP_SIZE, 32, 16);
+    RunFrames(2);
+    EXPECT_EQ(PixelAt(display.dc, 4, 4), kGreen);
+    EXPECT_EQ(PixelAt(display.dc, 24, 8), kRedPixel);
+}
+
+INSTANTIATE_TEST_SUITE_P(StalePixels, GrowingGroupTest, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "ChildLeft" : "ChildMoved");
+});
 
 TEST_F(StalePixelsTest, RemovingALinkedPictureRedrawsTheFilmsShowingIt) {
     const int32_t shown = AddFilm(FILMTYPE_WORD_ALPHA_IMAGE);

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <vector>
+
+#include "run.h"
 
 namespace {
 
@@ -63,6 +66,14 @@ TEST(PreviewTitle, ShowsFrameSceneTimePauseAndSpeed) {
 TEST(PreviewSnapshot, IsNamedAfterTheSceneAndTheFrame) {
     EXPECT_EQ(qorplay::SnapshotPath("out", "dir/intro.qor", 42), "out/intro_frame_00042.png");
     EXPECT_EQ(qorplay::SnapshotPath("", "intro.qor", 7), "./intro_frame_00007.png");
+}
+
+TEST(PreviewHelp, ListsEveryKey) {
+    const char* argv[] = {"qorplay", "--help"};
+    std::ostringstream out, err;
+    ASSERT_EQ(qorplay::Main(2, argv, out, err), 0);
+    for (const char* key : {"space", "right arrow", "  R ", "+ and -", "F2", "Escape", "any other key"})
+        EXPECT_NE(out.str().find(key), std::string::npos) << key;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -191,12 +192,12 @@ TEST(BlendModes, VectorRowsGiveTheReferenceBytes) {
     const int32_t opacities[] = {0, 1, 127, 128, 200, 255, 256, 257, 300, 1000, 65535, 65536, -3, INT32_MAX};
     const std::pair<int32_t, int32_t> adjusts[] = {
         {256, 256}, {128, 128}, {300, -40}, {65535, -32768}, {-5, 1 << 20}};
+    int round = 0;  // walks through the adjustments
     for (int mode = 1; mode < qor::kBlendModes; ++mode) {
         for (RowBlendKind kind : {RowBlendKind::kPlain, RowBlendKind::kAdjust, RowBlendKind::kAccumulate}) {
             for (int length : lengths) {
                 for (int32_t opacity : opacities) {
-                    const auto [brightness, saturation] =
-                        adjusts[(length + opacity) % 5 < 0 ? 0 : (length + opacity) % 5];
+                    const auto [brightness, saturation] = adjusts[round++ % std::size(adjusts)];
                     const int n = kGuard + length + kGuard;
                     const Rows input = RandomRows(n, static_cast<uint32_t>(mode * 1000 + length));
                     auto span = [&](Rows& r) {

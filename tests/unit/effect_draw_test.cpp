@@ -322,6 +322,28 @@ TEST(Blur, ProgressGivesIterationsFromTheSnapshot) {
     EXPECT_EQ(blur.Draw(film, INT32_MAX), blur.Draw(film, kMaxBlurIterations * 16));
 }
 
+// What the host draws into the picture between draws does not reach the next
+// one, whatever the order of the progress values; a picture that shrank
+// after the install is blurred within its own border.
+TEST(Blur, PictureDependsOnlyOnTheProgress) {
+    std::mt19937 random(4);
+    TestFilm film(9, 7);
+    film.Randomise(random);
+    const std::vector<uint8_t> snapshot = film.Picture();
+    std::vector<std::vector<uint8_t>> blurred = {snapshot};
+    for (int i = 0; i < 4; ++i) blurred.push_back(BlurOnce(blurred.back(), 9, 7));
+    Installed blur(REDRAWFUNC_BLUR, film);
+    for (int32_t iterations : {2, 3, 3, 1, 4, 0, 2}) {
+        EXPECT_EQ(blur.Draw(film, iterations * 16 + 5), blurred[iterations]) << iterations;
+        film.Randomise(random);  // the host draws into the picture
+    }
+    film.film.image.pixels.width = film.film.image.imageWidth = 6;
+    film.film.image.pixels.height = film.film.image.imageHeight = 5;
+    std::vector<uint8_t> corner;
+    for (int32_t y = 0; y < 5; ++y) corner.insert(corner.end(), &snapshot[y * 27], &snapshot[y * 27 + 18]);
+    EXPECT_EQ(blur.Draw(film, 16), BlurOnce(corner, 6, 5));
+}
+
 TEST(Blur, StepBlursFurtherOnEveryDraw) {
     std::mt19937 random(5);
     TestFilm film(6, 5);

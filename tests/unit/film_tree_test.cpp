@@ -34,6 +34,7 @@ struct Forest {
             child->parent = p;
             *tail = child;
             tail = &child->nextSibling;
+            p->lastChild = child;
             ++p->childCount;
         }
     }
@@ -42,15 +43,18 @@ struct Forest {
         for (Film* c = (*this)[parent]->firstChild; c != nullptr; c = c->nextSibling) s += NameOf(c);
         return s;
     }
-    // Every list agrees with its children's parent links and with childCount.
+    // Every list agrees with its children's parent links, with childCount
+    // and with the end it records.
     void ExpectConsistent() {
         for (Film& p : films) {
             int32_t n = 0;
-            for (Film* c = p.firstChild; c != nullptr; c = c->nextSibling, ++n) {
+            const Film* last = nullptr;
+            for (Film* c = p.firstChild; c != nullptr; last = c, c = c->nextSibling, ++n) {
                 EXPECT_EQ(c->parent, &p) << NameOf(c) << " listed under " << NameOf(&p);
                 ASSERT_LT(n, 6) << "loop in the list of " << NameOf(&p);
             }
             EXPECT_EQ(p.childCount, n) << NameOf(&p);
+            EXPECT_EQ(p.lastChild, last) << NameOf(&p);
         }
     }
 };

@@ -28,11 +28,12 @@ const char* Usage() {
            "  --check       read and check the scene, run nothing\n"
            "  --picture-memory MIB\n"
            "                the most the scene's pictures may take together (default 2048)\n"
+           "  --threads N   compose on N threads (default: one per core)\n"
            "  --quiet       no progress line\n"
            "  --video FILE  write the frames as a video at the scene's frame rate: .mp4 (H.264),\n"
            "                .webm (VP9), .gif, .apng or .png (animated PNG, lossless)\n"
-           "  --watch       with the window: when the scene or a picture file changes, reload\n"
-           "                and replay to the frame that was showing\n"
+           "  --watch       play in the window; when the scene or a picture file changes,\n"
+           "                reload it and replay to the frame that was showing\n"
            "  --version     print the player's and the library's versions\n"
            "Keys in the window:\n"
            "  space         pause and resume\n"
@@ -79,6 +80,12 @@ bool ParseOptions(int argc, const char* const* argv, Options* out, bool* help, s
             if (!value(&v)) return false;
             if (!Number(v, 1, &out->every)) {
                 *error = "--every takes a count of 1 or more";
+                return false;
+            }
+        } else if (a == "--threads") {
+            if (!value(&v)) return false;
+            if (!Number(v, 1, &out->threads) || out->threads > 64) {
+                *error = "--threads takes a count from 1 to 64";
                 return false;
             }
         } else if (a == "--out") {

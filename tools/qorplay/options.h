@@ -19,6 +19,7 @@ struct Options {
     bool window = false;    // show the display live
     bool check = false;     // read and check only
     bool progress = false;  // live progress line
+    int64_t threads = 0;    // composition threads; 0 = one per core
     std::vector<std::string> assetDirs;
     uint64_t pictureBudget = kDefaultPictureBudget;  // bytes the pictures may take together
     std::string video;                               // --video FILE; "" = none

@@ -1,6 +1,7 @@
 #include "player.h"
 
 #include <algorithm>
+#include <thread>
 #include <utility>
 
 #include "commands.h"
@@ -8,6 +9,7 @@
 #include "events.h"
 #include "layouts.h"
 #include "planes.h"
+#include "qor/ext.h"
 
 namespace qorplay {
 
@@ -40,6 +42,10 @@ int Player::Run() {
         return 1;
     }
     ResetSettings();
+    const auto cores = static_cast<int64_t>(std::max(1u, std::thread::hardware_concurrency()));
+    const auto threads =
+        static_cast<int32_t>(std::min<int64_t>(options_.threads > 0 ? options_.threads : cores, 64));
+    SetQORSetting(QORSETTING_COMPOSE_THREADS, &threads);
     window_ = QorCreateWindow();
     const intptr_t window = window_;
     SetQORSetting(QORSETTING_NOTIFY_WINDOW, &window);

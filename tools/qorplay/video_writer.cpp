@@ -33,7 +33,7 @@ bool VideoWriter::operator()(Player& player, int64_t) {
 bool VideoWriter::Finish(std::ostream& out) {
     if (failed_) return false;
     if (!video_) {
-        out << "qorplay: no video written: the scene showed no display\n";
+        out << "qorplay: no video written: no frame showed a display\n";
         return true;
     }
     std::string error;

@@ -1,0 +1,134 @@
+// Composing every child of a Film into its dirty area, later children over
+// earlier ones. A large area is cut into bands of rows that the composition
+// threads take at once: a band composes every child into the dirty pixels
+// of its rows, so each pixel still sees the children in order on one
+// thread, and the bytes are those that one thread gives.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "film/film.h"
+#include "film/invalidation.h"
+#include "film/region.h"
+#include "render/compose.h"
+#include "render/compose_context.h"
+#include "render/compose_threads.h"
+
+namespace qor {
+
+namespace {
+
+int64_t Area(const Rect& r) { return (int64_t{r.right} - r.left) * (int64_t{r.bottom} - r.top); }
+
+// The child put down into the part of `within` it covers, through the
+// dirty rectangles it meets there. The rectangles are disjoint and the
+// compose routines work pixel by pixel, so when they cover that whole part
+// one call over it puts down the same bytes.
+void ComposeChildWithin(Film* film, Film* child, const Rect& within) {
+    Rect area = child->updateRect;
+    if (RectIntersect(area, within) != 0) return;
+    thread_local std::vector<Rect> met;
+    met.clear();
+    RegionOverlaps(film->dirtyRegion, area, met);
+    if (met.empty()) return;
+    if (child->composeBeginFunc) child->composeBeginFunc(film, child);
+    ComposeContext& c = Composition();
+    int64_t covered = 0;
+    for (Rect& r : met) {
+        RectIntersect(r, area);
+        covered += Area(r);
+    }
+    if (covered == Area(area)) {
+        c.clip = area;
+        child->composeRectFunc();
+        return;
+    }
+    for (const Rect& r : met) {
+        c.clip = r;
+        child->composeRectFunc();
+    }
+}
+
+struct Step {
+    Film* film;
+    const std::vector<Film*>* children;
+    Rect bounds;  // of the dirty area
+    int32_t bands;
+};
+
+Rect BandOf(const Step& step, int32_t band) {
+    const int64_t height = int64_t{step.bounds.bottom} - step.bounds.top;
+    Rect r = step.bounds;
+    r.top = static_cast<int32_t>(step.bounds.top + height * band / step.bands);
+    r.bottom = static_cast<int32_t>(step.bounds.top + height * (band + 1) / step.bands);
+    return r;
+}
+
+void ComposeBand(void* context, int32_t band) {
+    const Step& step = *static_cast<const Step*>(context);
+    const Rect rows = BandOf(step, band);
+    for (Film* child : *step.children) ComposeChildWithin(step.film, child, rows);
+}
+
+// Whether the memory of two planes overlaps.
+bool Overlap(const PixelBuffer* a, const PixelBuffer& b) {
+    if (!a || !a->bits || !b.bits) return false;
+    const uint8_t* aEnd = a->bits + static_cast<size_t>(a->stride) * std::max(a->height, 0);
+    const uint8_t* bEnd = b.bits + static_cast<size_t>(b.stride) * std::max(b.height, 0);
+    return a->bits < bEnd && b.bits < aEnd;
+}
+
+// Bands write disjoint rows only when every routine is one that writes
+// where it is told, reads no plane that the step writes, and the colour and
+// the alpha land on the same rows (the parent's origin is 0: the block copy
+// and the alpha fills leave it out, the blends add it).
+bool SplitsIntoBands(const Film& film, const Film& child) {
+    const auto routine = child.composeRectFunc;
+    if (routine != BlendCompose && routine != AdjustCopy && routine != OpaqueCopy && routine != TransformCompose)
+        return false;
+    if (film.image.originX != 0 || film.image.originY != 0) return false;
+    const PixelBuffer* colour = routine == OpaqueCopy ? &child.image.pixels : child.image.sourcePixels;
+    const PixelBuffer* alpha =
+        routine == BlendCompose || routine == TransformCompose ? child.image.sourceAlpha : nullptr;
+    for (const PixelBuffer* written :
+         {static_cast<const PixelBuffer*>(&film.image.pixels), &film.image.alpha}) {
+        if (Overlap(colour, *written) || Overlap(alpha, *written)) return false;
+    }
+    return true;
+}
+
+int32_t BandsOf(const Film& film, const std::vector<Film*>& children, const Rect& bounds) {
+    if (ComposeThreads() <= 1) return 1;
+    int64_t dirty = 0;
+    const Rect* rects = RegionRects(film.dirtyRegion);
+    for (int32_t i = 0; i < RegionCount(film.dirtyRegion); ++i) dirty += Area(rects[i]);
+    const int32_t bands = BandsFor(dirty, int64_t{bounds.bottom} - bounds.top);
+    if (bands <= 1) return 1;
+    for (const Film* child : children) {
+        if (!SplitsIntoBands(film, *child)) return 1;
+    }
+    return bands;
+}
+
+}  // namespace
+
+void ComposeChildren(Film* film) {
+    // The choices and the covered areas are made here, on the drain's
+    // thread, before any band reads them.
+    thread_local std::vector<Film*> composing;
+    composing.clear();
+    Film* child = film->firstChild;
+    for (int32_t i = 0; i < film->childCount && child; ++i, child = child->nextSibling) {
+        ChooseCompose(child);
+        if (ComputeUpdateRect(child) == 0 && child->composeRectFunc && child->composeRectFunc != EmptyCompose)
+            composing.push_back(child);
+        child->needsRedraw = 0;
+    }
+    const Rect* rects = RegionRects(film->dirtyRegion);
+    Rect bounds = rects[0];
+    for (int32_t i = 1; i < RegionCount(film->dirtyRegion); ++i) RectUnion(bounds, rects[i]);
+    Step step{film, &composing, bounds, BandsOf(*film, composing, bounds)};
+    RunBands(step.bands, ComposeBand, &step);
+}
+
+}  // namespace qor
