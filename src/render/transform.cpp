@@ -158,8 +158,16 @@ void SampleBilinear(const Picture& p, int64_t u, int64_t v, int64_t du, int64_t 
                 continue;
             }
         }
-        // Four equal alphas: the plain weighted mean.
-        for (int ch = 0; ch < 3; ++ch) colour[ch] = Mix(s0[ch], s0[3 + ch], s1[ch], s1[3 + ch], fx, fy);
+        // Four equal alphas: the plain weighted mean. Blue and red go
+        // together in two 32-bit lanes, none of whose sums reaches 2^24.
+        const auto br = [](const uint8_t* px) { return px[0] | uint64_t{px[2]} << 32; };
+        const uint64_t top = br(s0) * uint64_t(256 - fx) + br(s0 + 3) * uint64_t(fx);
+        const uint64_t bottom = br(s1) * uint64_t(256 - fx) + br(s1 + 3) * uint64_t(fx);
+        const uint64_t mixed =
+            top * uint64_t(256 - fy) + bottom * uint64_t(fy) + (uint64_t{32768} << 32 | 32768);
+        colour[0] = static_cast<uint8_t>(mixed >> 16);
+        colour[1] = Mix(s0[1], s0[4], s1[1], s1[4], fx, fy);
+        colour[2] = static_cast<uint8_t>(mixed >> 48);
         alpha[i] = static_cast<uint8_t>(a);
     }
 }
@@ -205,12 +213,13 @@ void TransformCompose() {
     const int64_t ax = AnchorX(child), ay = AnchorY(child);
     const TransformMatrix& m = t.inverse;
     const auto sample = t.filter == QORFILTER_NEAREST ? SampleNearest : SampleBilinear;
-    // The centre of the area's first pixel, relative to the anchor.
+    // The film-local point of the area's first pixel centre; one row down
+    // adds the matrix's second column, as one pixel right adds the first.
     const int64_t dx = ((int64_t{area.left} - child.rect.left) << 16) + 32768 - ax;
-    for (int32_t y = area.top; y < area.bottom; ++y) {
-        const int64_t dy = ((int64_t{y} - child.rect.top) << 16) + 32768 - ay;
-        const int64_t u = Bounded(ax + ((Wide{m.m00} * dx + Wide{m.m01} * dy) >> 16));
-        const int64_t v = Bounded(ay + ((Wide{m.m10} * dx + Wide{m.m11} * dy) >> 16));
+    const int64_t dy = ((int64_t{area.top} - child.rect.top) << 16) + 32768 - ay;
+    int64_t u = Bounded(ax + ((Wide{m.m00} * dx + Wide{m.m01} * dy) >> 16));
+    int64_t v = Bounded(ay + ((Wide{m.m10} * dx + Wide{m.m11} * dy) >> 16));
+    for (int32_t y = area.top; y < area.bottom; ++y, u += m.m01, v += m.m11) {
         sample(picture, u, v, m.m00, m.m10, width, rows.colour.data(), rows.alpha.data());
         if (adjusts)
             ColourAdjustRow(rows.colour.data(), rows.colour.data(), width, c.brightness, c.saturation);
