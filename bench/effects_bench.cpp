@@ -1,7 +1,8 @@
 // The transition effects' draws on 1280 x 720, 1920 x 1080 and 3840 x 2160
-// pictures, in megapixels per second, each with the least, median and
-// greatest time of its repetitions. The three cross-fades compute the same
-// bytes, so their figures compare the one-, four- and eight-byte loops
+// pictures, in milliseconds and megapixels per second, each with the least,
+// median and greatest time of its repetitions; the blurs and the mask wipe
+// also on 2, 4 and 8 composition threads. The three cross-fades compute the
+// same bytes, so their figures compare the one-, four- and eight-byte loops
 // directly.
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 
 #include "film/film.h"
 #include "qor/qor.h"
+#include "render/compose_threads.h"
 
 namespace {
 
@@ -81,6 +83,7 @@ struct Draw {
 void DrawEffect(benchmark::State& state, Draw draw) {
     const auto width = static_cast<int32_t>(state.range(0));
     const auto height = static_cast<int32_t>(state.range(1));
+    qor::SetComposeThreads(static_cast<int32_t>(state.range(2)));
     auto scene = std::make_unique<Scene>(width, height, draw.rule);
     const RedrawFuncs funcs = *GetRedrawFuncs(draw.id);
     if (funcs.attach(&scene->film) != 0) {
@@ -104,6 +107,7 @@ void DrawEffect(benchmark::State& state, Draw draw) {
         benchmark::ClobberMemory();
     }
     funcs.detach(&scene->film);
+    qor::SetComposeThreads(1);
     state.counters["Mpixel/s"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * width * height / 1e6, benchmark::Counter::kIsRate);
 }
@@ -111,34 +115,49 @@ void DrawEffect(benchmark::State& state, Draw draw) {
 double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 double Greatest(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
-// Every effect at the three sizes, repeated, with only the least, median and
-// greatest of the repetitions (and the mean and spread Google Benchmark
-// always adds) in the output.
-void Sizes(benchmark::internal::Benchmark* b) {
-    b->Args({1280, 720})->Args({1920, 1080})->Args({3840, 2160});
-    b->ArgNames({"w", "h"})->Unit(benchmark::kMillisecond)->UseRealTime();
+void Repeated(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"w", "h", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
     b->Repetitions(7)->ReportAggregatesOnly(true);
     b->ComputeStatistics("min", Least)->ComputeStatistics("max", Greatest);
+}
+
+void AddSizes(benchmark::internal::Benchmark* b, int64_t threads) {
+    b->Args({1280, 720, threads})->Args({1920, 1080, threads})->Args({3840, 2160, threads});
+}
+
+// Every effect at the three sizes on one thread, repeated, with only the
+// least, median and greatest of the repetitions (and the mean and spread
+// Google Benchmark always adds) in the output.
+void Sizes(benchmark::internal::Benchmark* b) {
+    AddSizes(b, 1);
+    Repeated(b);
+}
+
+// The effects that cut their work into bands, also on more composition
+// threads.
+void SizesAndThreads(benchmark::internal::Benchmark* b) {
+    for (int64_t threads : {1, 2, 4, 8}) AddSizes(b, threads);
+    Repeated(b);
 }
 
 BENCHMARK_CAPTURE(DrawEffect, CrossfadeByte, Draw{REDRAWFUNC_CROSSFADE, 128})->Apply(Sizes);
 BENCHMARK_CAPTURE(DrawEffect, CrossfadeWord, Draw{REDRAWFUNC_CROSSFADE_WORD, 128})->Apply(Sizes);
 BENCHMARK_CAPTURE(DrawEffect, CrossfadeSimd, Draw{REDRAWFUNC_CROSSFADE_SIMD, 128})->Apply(Sizes);
 BENCHMARK_CAPTURE(DrawEffect, FadeLevel, Draw{REDRAWFUNC_FADE_LEVEL, 192})->Apply(Sizes);
-BENCHMARK_CAPTURE(DrawEffect, BlurOneIteration, Draw{REDRAWFUNC_BLUR_STEP, 0})->Apply(Sizes);
+BENCHMARK_CAPTURE(DrawEffect, BlurOneIteration, Draw{REDRAWFUNC_BLUR_STEP, 0})->Apply(SizesAndThreads);
 BENCHMARK_CAPTURE(DrawEffect, BlurSixteenIterations,
                   Draw{.id = REDRAWFUNC_BLUR, .progress = 256, .fromScratch = true})
-    ->Apply(Sizes);
+    ->Apply(SizesAndThreads);
 // A blur that grows by one iteration a frame, as a transition shows it.
 BENCHMARK_CAPTURE(DrawEffect, BlurRising, Draw{.id = REDRAWFUNC_BLUR, .progress = 0, .rise = 16})
     ->Apply(Sizes);
 // Half way: about half the pixels are passed over, a band is mixed, the rest
 // take the new picture.
-BENCHMARK_CAPTURE(DrawEffect, MaskWipe, Draw{REDRAWFUNC_MASK_WIPE, 136})->Apply(Sizes);
+BENCHMARK_CAPTURE(DrawEffect, MaskWipe, Draw{REDRAWFUNC_MASK_WIPE, 136})->Apply(SizesAndThreads);
 BENCHMARK_CAPTURE(DrawEffect, MaskWipeNoise, Draw{REDRAWFUNC_MASK_WIPE, 136, 16, Rule::Noise})->Apply(Sizes);
 // An edge as wide as the rule's range at its start: every changed pixel is
 // mixed, each with a weight of its own.
 BENCHMARK_CAPTURE(DrawEffect, MaskWipeNoiseAllInEdge, Draw{REDRAWFUNC_MASK_WIPE, 256, 256, Rule::Noise})
-    ->Apply(Sizes);
+    ->Apply(SizesAndThreads);
 
 }  // namespace

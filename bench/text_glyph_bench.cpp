@@ -1,6 +1,7 @@
 // The cost of a character: a cached hiragana, a kanji rasterised each time,
 // making a font, counting a text's display units, and whole characters
-// typed into a text Film at cell sizes up to the largest the markup sets.
+// typed into a text Film at cell sizes up to the largest the markup sets,
+// plain and with an outline and a shadow.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "platform/font.h"
 #include "platform/gdi.h"
+#include "qor/ext.h"
 #include "qor/host.h"
 #include "qor/qor.h"
 #include "render/pixel_buffer.h"
@@ -52,8 +54,9 @@ void BM_CountDisplayUnits(benchmark::State& state) {
 
 // A text Film of 512 x 512 typing characters at a cell of state.range(0)
 // pixels ('F' sets it, 0xFFF at most): a cached hiragana repeated, or
-// distinct kanji, each drawn whole through the engine's exports.
-void TypeCharacters(benchmark::State& state, bool kanji) {
+// distinct kanji, each drawn whole through the engine's exports; with an
+// outline of `outline` pixels and a shadow when it is not 0.
+void TypeCharacters(benchmark::State& state, bool kanji, int32_t outline = 0) {
     constexpr int kCharacters = 16;
     QorUseManualClock(1);
     if (InitializeQOR() != 0) {
@@ -64,6 +67,11 @@ void TypeCharacters(benchmark::State& state, bool kanji) {
     const int32_t size[2] = {512, 512};
     SetFilmProp(film, FILMPROP_SIZE, size);
     SetFilmProp(film, FILMPROP_IMAGE_SIZE, size);
+    if (outline != 0) {
+        const int32_t shadow[2] = {2, 2};
+        SetFilmProp(film, FILMPROP_TEXT_OUTLINE_WIDTH, &outline);
+        SetFilmProp(film, FILMPROP_TEXT_SHADOW_OFFSET, shadow);
+    }
     char height[8];
     std::snprintf(height, sizeof height, "F%03X", static_cast<unsigned>(state.range(0)));
     std::string text = height;
@@ -89,11 +97,27 @@ void CellSizes(benchmark::internal::Benchmark* b) {
 void BM_TypeRepeatedHiragana(benchmark::State& state) { TypeCharacters(state, false); }
 void BM_TypeDistinctKanji(benchmark::State& state) { TypeCharacters(state, true); }
 
+// Outlines of 1 and 4 pixels with a shadow, at the usual cells.
+void OutlinedCells(benchmark::internal::Benchmark* b) {
+    for (int cell : {24, 48, 256})
+        for (int outline : {1, 4}) b->Args({cell, outline});
+    b->Unit(benchmark::kMicrosecond);
+}
+
+void BM_TypeOutlinedHiragana(benchmark::State& state) {
+    TypeCharacters(state, false, static_cast<int32_t>(state.range(1)));
+}
+void BM_TypeOutlinedKanji(benchmark::State& state) {
+    TypeCharacters(state, true, static_cast<int32_t>(state.range(1)));
+}
+
 BENCHMARK(BM_RenderCachedHiragana);
 BENCHMARK(BM_RenderKanji);
 BENCHMARK(BM_CreateFont);
 BENCHMARK(BM_CountDisplayUnits);
 BENCHMARK(BM_TypeRepeatedHiragana)->Apply(CellSizes);
 BENCHMARK(BM_TypeDistinctKanji)->Apply(CellSizes);
+BENCHMARK(BM_TypeOutlinedHiragana)->Apply(OutlinedCells);
+BENCHMARK(BM_TypeOutlinedKanji)->Apply(OutlinedCells);
 
 }  // namespace

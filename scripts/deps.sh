@@ -21,7 +21,7 @@ qor_require_packages() {
 
 # What the library and its tests need on every machine.
 QOR_BUILD_PACKAGES=(build-essential cmake pkg-config libgtest-dev libfreetype-dev libfontconfig-dev
-                    fonts-ipafont-gothic libpng-dev libsdl2-dev
+                    fonts-ipafont-gothic fonts-dejavu-core libpng-dev libsdl2-dev
                     libavformat-dev libavcodec-dev libswscale-dev libavutil-dev xvfb xauth)
 
 # What the test command adds: the clang runtimes for the fuzz targets, the

@@ -49,6 +49,18 @@ extern "C" {
 /* Engine properties                                                         */
 /* ------------------------------------------------------------------------ */
 
+/* Glyphs for every character. Off after InitializeQOR: a character that the
+ * text Film's face has no glyph for is skipped, as qor.h says (the pen still
+ * advances). On (any nonzero value): such a character is drawn from another
+ * installed face that has it, which fontconfig chooses by its character set
+ * (Japanese faces first); the glyph is scaled to the Film's font height and
+ * sits on its baseline. The choice is made once per character and kept until
+ * the library is unloaded. No font ships with the engine: the faces are the
+ * system's (on Debian, fonts-dejavu-core covers U+2211 and most symbols).
+ * Characters already drawn stay as they are; the switch acts on the next
+ * character drawn. Queued like the other engine properties; readable. */
+#define QORPROP_GLYPH_FALLBACK      0x100 /* rw int32: 0 off (the start value), else on */
+
 /* ------------------------------------------------------------------------ */
 /* Easing of the ANIM_* script steps                                         */
 /* ------------------------------------------------------------------------ */
@@ -186,6 +198,33 @@ extern "C" {
 /* ------------------------------------------------------------------------ */
 /* Text layout: wrapping, outline, shadow, ruby                              */
 /* ------------------------------------------------------------------------ */
+
+/* Outline and drop shadow (0x1000F240 .. 0x1000F27F). Per text Film, for the
+ * characters drawn after the write, like FILMPROP_TEXT_COLOR: the writes draw
+ * and mark nothing, and the markup's reset code leaves them alone. On a Film
+ * that is not a text Film a write changes nothing and a read gives no value.
+ * A value out of range fails with QORERR_PARAM and changes nothing.
+ *
+ * The outline is the glyph grown by the width all round, built from the
+ * glyph's outline (FreeType's stroker, round joins), anti-aliased. The shadow
+ * is a copy of the outlined glyph (of the glyph when there is no outline) in
+ * its own colour, moved by the offset. Both lie beneath the glyph and go into
+ * the Film's planes with it, coverage into alpha and colour into pixels, so
+ * opacity, alpha and the effects work on them as on plain text. A decorated
+ * character is laid over what the planes hold (its outline reaches into the
+ * neighbouring cells): what was drawn before covers the new outline and
+ * shadow, and the new glyph covers everything. Its box, and the area it
+ * redraws, grows by the outline and the shadow; the pen still advances by
+ * FILMPROP_TEXT_ADVANCE, and the glyph is not cut at its cell. The outlines
+ * of the hiragana are cached like their glyphs. With width 0 and offset
+ * (0, 0), the values after AddFilm, characters are drawn exactly as without
+ * these properties. A face of bitmaps only has no outline to grow: its
+ * characters get no outline, their shadow still. */
+#define FILMPROP_TEXT_OUTLINE_WIDTH 0x1000F240 /* rw int32: 0 (none) or 1..4 pixels */
+#define FILMPROP_TEXT_OUTLINE_COLOR 0x1000F241 /* rw COLORREF, black after AddFilm */
+#define FILMPROP_TEXT_SHADOW_OFFSET 0x1000F242 /* rw pair (dx, dy), each -64..64 pixels; (0, 0):
+                                                  no shadow */
+#define FILMPROP_TEXT_SHADOW_COLOR  0x1000F243 /* rw COLORREF, black after AddFilm */
 
 #ifdef __cplusplus
 }

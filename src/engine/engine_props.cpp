@@ -5,6 +5,8 @@
 
 #include "engine/command_queue.h"
 #include "engine/engine_state.h"
+#include "platform/font.h"
+#include "qor/ext.h"
 #include "qor/qor.h"
 #include "text/text_state.h"
 
@@ -42,6 +44,9 @@ int32_t ApplySetQORProp(int32_t propId, PropValue& v) {
         case QORPROP_TEXT_WAIT:
             style.charWait = v.value;
             return 0;
+        case QORPROP_GLYPH_FALLBACK:
+            platform::SetGlyphFallback(v.value != 0);
+            return 0;
         default:
             return RefuseUnknownId("SetQORProp Parm Error!!(PropertyID=%d)", propId);
     }
@@ -71,10 +76,15 @@ extern "C" QOR_API int32_t SetQORProp(int32_t propId, const void* value) noexcep
 extern "C" QOR_API int32_t GetQORProp(int32_t propId, int32_t* out) noexcept {
     using namespace qor;
     if (!EngineRunning() || !out) return -1;
-    // The one readable property is a single atomic integer: no lock needed.
-    if (propId != QORPROP_AUTO_REDRAW) {
-        return RefuseUnknownId("GetQORProp Parm Error!!(PropertyID=%d)", propId);
+    // The readable properties are single atomic values: no lock needed.
+    switch (propId) {
+        case QORPROP_AUTO_REDRAW:
+            *out = Engine().autoRedraw.load();
+            return 0;
+        case QORPROP_GLYPH_FALLBACK:
+            *out = platform::GlyphFallback() ? 1 : 0;
+            return 0;
+        default:
+            return RefuseUnknownId("GetQORProp Parm Error!!(PropertyID=%d)", propId);
     }
-    *out = Engine().autoRedraw.load();
-    return 0;
 }

@@ -9,6 +9,7 @@
 #include "engine/frame.h"
 #include "film/film.h"
 #include "platform/clock.h"
+#include "platform/font.h"
 #include "qor/qor.h"
 #include "render/compose_threads.h"
 
@@ -104,6 +105,7 @@ extern "C" QOR_API int32_t InitializeQOR(void) noexcept {
     e.displayCount = 0;
     e.autoRedraw.store(0);
     e.markupImageFilm = -1;
+    platform::SetGlyphFallback(false);
     e.lastError.store(QORERR_NONE);
     e.workerCount.store(0);
     ShutDown();  // releases whatever an earlier failed start left

@@ -114,6 +114,14 @@ int32_t WriteText(Film& film, PropValue& v);
 int32_t WriteTextCount(Film& film, PropValue& v);
 int32_t WriteTextFace(Film& film, PropValue& v);
 int32_t WriteTextPos(Film& film, PropValue& v);
+int32_t WriteOutlineWidth(Film& film, PropValue& v);
+void ReadOutlineWidth(Film& film, PropValue& v);
+int32_t WriteOutlineColor(Film& film, PropValue& v);
+void ReadOutlineColor(Film& film, PropValue& v);
+int32_t WriteShadowOffset(Film& film, PropValue& v);
+void ReadShadowOffset(Film& film, PropValue& v);
+int32_t WriteShadowColor(Film& film, PropValue& v);
+void ReadShadowColor(Film& film, PropValue& v);
 template <int32_t Kind>
 int32_t WriteTextAttribute(Film& film, PropValue& v) {
     SetTextAttribute(film.text, Kind, v.value);

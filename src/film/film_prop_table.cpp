@@ -130,6 +130,15 @@ constexpr std::array kRows = {
     FilmPropRow{FILMPROP_ANCHOR, L::kPair, G::kNone, C::kBoth, WriteAnchor, ReadAnchor},
     FilmPropRow{FILMPROP_FLIP, L::kSingle, G::kNone, C::kBoth, WriteFlip, ReadFlip},
     FilmPropRow{FILMPROP_FILTER, L::kSingle, G::kNone, C::kBoth, WriteFilter, ReadFilter},
+    // Text decoration: like the style, it applies to the characters drawn next.
+    FilmPropRow{FILMPROP_TEXT_OUTLINE_WIDTH, L::kSingle, G::kText, C::kNone, WriteOutlineWidth,
+                ReadOutlineWidth},
+    FilmPropRow{FILMPROP_TEXT_OUTLINE_COLOR, L::kSingle, G::kText, C::kNone, WriteOutlineColor,
+                ReadOutlineColor},
+    FilmPropRow{FILMPROP_TEXT_SHADOW_OFFSET, L::kPair, G::kText, C::kNone, WriteShadowOffset,
+                ReadShadowOffset},
+    FilmPropRow{FILMPROP_TEXT_SHADOW_COLOR, L::kSingle, G::kText, C::kNone, WriteShadowColor,
+                ReadShadowColor},
 };
 
 constexpr bool SortedById() {

@@ -80,4 +80,24 @@ constexpr Mat2 kIdentityMatrix{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
 uint32_t GetGlyphOutlineA(Handle dc, uint32_t code, uint32_t format, GlyphMetrics* metrics,
                           uint32_t bufferSize, void* buffer, const Mat2* matrix);
 
+// Outline widths GetGlyphBorder draws.
+constexpr int32_t kMinBorderRadius = 1;
+constexpr int32_t kMaxBorderRadius = 4;
+
+// The coverage of the character grown by `radius` pixels all round: the
+// outside border that FreeType's stroker draws at that distance from the
+// glyph's outline, with round joins and caps, filled, so that it holds the
+// glyph itself too. The same two calls and layout as GetGlyphOutlineA; the
+// box is the grown one. GDI_ERROR also for a radius outside
+// kMinBorderRadius..kMaxBorderRadius and for a glyph without an outline (a
+// face of bitmaps only).
+uint32_t GetGlyphBorder(Handle dc, uint32_t code, int32_t radius, GlyphMetrics* metrics, uint32_t bufferSize,
+                        void* buffer);
+
+// Glyph fallback, off until switched on: a character the font's face lacks
+// is then drawn from another installed face that has it (font_faces.h), at
+// the font's height and on its baseline. Process-wide; read at each glyph.
+void SetGlyphFallback(bool on);
+bool GlyphFallback();
+
 }  // namespace qor::platform

@@ -2,8 +2,10 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <atomic>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/shift_jis.h"
@@ -21,6 +23,7 @@ struct FaceTable {
     FcConfig* config = nullptr;
     std::map<std::pair<std::string, int>, FT_Face> byFile;
     std::map<std::string, FT_Face> byRequest;
+    std::unordered_map<uint32_t, FT_Face> fallbackByChar;
 
     FaceTable() {
         if (FT_Init_FreeType(&library) != 0) library = nullptr;
@@ -107,7 +110,59 @@ FT_Face Match(FaceTable& table, const std::string* family, int32_t weight, bool 
     return face;
 }
 
+std::atomic<uint64_t> fallbackSearches{0};
+
+// Characters are at most the 64K codes of Shift-JIS, so the remembered
+// choices stay small; the bound only guards against surprises.
+constexpr size_t kMaxFallbackChoices = 1 << 16;
+
+// The first face in fontconfig's order of preference for a Japanese pattern
+// asking for `ch` that really maps it.
+FT_Face SearchFallback(FaceTable& table, uint32_t ch) {
+    FcPattern* pattern = FcPatternCreate();
+    FcCharSet* chars = FcCharSetCreate();
+    FT_Face found = nullptr;
+    if (pattern != nullptr && chars != nullptr && FcCharSetAddChar(chars, ch)) {
+        FcPatternAddCharSet(pattern, FC_CHARSET, chars);
+        FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        FcConfigSubstitute(table.config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcFontSet* fonts = FcFontSort(table.config, pattern, FcFalse, nullptr, &result);
+        for (int i = 0; fonts != nullptr && i < fonts->nfont && found == nullptr; ++i) {
+            FcCharSet* has = nullptr;
+            if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch ||
+                !FcCharSetHasChar(has, ch)) {
+                continue;
+            }
+            FT_Face face = OpenFace(table, fonts->fonts[i]);
+            if (face != nullptr && FT_Get_Char_Index(face, ch) != 0) found = face;
+        }
+        if (fonts != nullptr) FcFontSetDestroy(fonts);
+    }
+    if (chars != nullptr) FcCharSetDestroy(chars);
+    if (pattern != nullptr) FcPatternDestroy(pattern);
+    return found;
+}
+
 }  // namespace
+
+FT_Face LookUpFallbackFace(uint32_t ch) {
+    FaceTable& table = Table();
+    if (table.library == nullptr || table.config == nullptr) return nullptr;
+    if (auto it = table.fallbackByChar.find(ch); it != table.fallbackByChar.end()) return it->second;
+    fallbackSearches.fetch_add(1, std::memory_order_relaxed);
+    FT_Face face = SearchFallback(table, ch);
+    try {
+        if (table.fallbackByChar.size() >= kMaxFallbackChoices) table.fallbackByChar.clear();
+        table.fallbackByChar.emplace(ch, face);
+    } catch (...) {  // not remembered: the next search finds the same face
+    }
+    return face;
+}
+
+uint64_t FallbackSearchCount() { return fallbackSearches.load(std::memory_order_relaxed); }
 
 std::mutex& FontLock() {
     static std::mutex* lock = new std::mutex;  // outlives the fonts, like the faces

@@ -22,6 +22,15 @@ std::mutex& FontLock();
 // face at all can be opened. A weight of 0 leaves the weight to the match.
 FT_Face LookUpFace(const char* faceName, int32_t weight, bool italic);
 
+// A face whose character map has the Unicode character `ch`, chosen by
+// fontconfig among the installed faces that list it in their charset
+// (Japanese ones preferred), with FontLock held. Null when none has it. The
+// choice, a miss too, is remembered per character.
+FT_Face LookUpFallbackFace(uint32_t ch);
+
+// Test hook: the fallback searches fontconfig was asked for since load.
+uint64_t FallbackSearchCount();
+
 // Most requests LookUpFace remembers, and how many it remembers now.
 constexpr size_t kMaxFaceRequests = 256;
 size_t FaceRequestsRemembered();

@@ -11,9 +11,28 @@ namespace {
 
 EffectStates<BlurState> states;
 
-void Iterate(const ColourRows& picture, const BlurState& state, int32_t times) {
+// Scratch for `bands` bands, or for as many as the state has when the
+// memory cannot be had.
+int32_t ScratchFor(BlurState& state, int32_t bands) {
+    if (bands <= state.bands) return bands;
+    const int32_t width = state.snapshot.rows.width;
+    std::unique_ptr<uint16_t[]> work(new (std::nothrow) uint16_t[BlurWorkValues(width, bands)]);
+    std::unique_ptr<uint8_t[]> copied(new (std::nothrow) uint8_t[BlurCopiedBytes(width, bands)]);
+    if (work == nullptr || copied == nullptr) return state.bands;
+    state.work = std::move(work);
+    state.copied = std::move(copied);
+    state.bands = bands;
+    return bands;
+}
+
+// Large pictures sweep in bands on the composition threads.
+void Iterate(const ColourRows& picture, BlurState& state, int32_t times) {
     static const BlurPasses passes = BlurPassesFor(ChosenInstructionSet());
-    for (int32_t i = 0; i < times; ++i) BlurSweep(picture, state.snapshot.rows, state.work.get(), passes);
+    const ColourRows& snapshot = state.snapshot.rows;
+    const int64_t width = CommonWidth({picture, snapshot}), height = CommonHeight({picture, snapshot});
+    const int32_t bands = ScratchFor(state, BandsFor(width * height, height - 2));
+    for (int32_t i = 0; i < times; ++i)
+        BlurSweep(picture, snapshot, passes, bands, state.work.get(), state.copied.get(), RunBands);
 }
 
 }  // namespace
@@ -25,8 +44,7 @@ int32_t BlurAttach(Film* film) {
         states.Remove(film);
         return -1;
     }
-    state->work.reset(new (std::nothrow) uint16_t[BlurWorkValues(state->snapshot.rows.width)]);
-    if (state->work == nullptr) {
+    if (ScratchFor(*state, 1) != 1) {
         states.Remove(film);
         return -1;
     }
@@ -63,7 +81,7 @@ int32_t BlurDraw(Film* film) {
 }
 
 int32_t BlurStepDraw(Film* film) {
-    if (const BlurState* state = states.Find(film)) Iterate(ColourRowsOf(film->image.pixels), *state, 1);
+    if (BlurState* state = states.Find(film)) Iterate(ColourRowsOf(film->image.pixels), *state, 1);
     FinishEffectDraw(film);
     return 0;
 }

@@ -5,64 +5,96 @@
 namespace qor {
 namespace {
 
-// One sweep's planes, cut to the part that both the picture and the snapshot
-// hold.
+// One iteration's planes, cut to the part that both the picture and the
+// snapshot hold, and its bands.
 struct Sweep {
     ColourRows picture;
     ColourRows snapshot;
-    uint16_t* work;  // rows 0 to 2 in turn, then the first and the last row
     BlurPasses passes;
     int32_t width;
     int32_t height;
+    int32_t bands;
+    uint16_t* work;   // the first and the last work row, then three rows a band
+    uint8_t* copied;  // four picture rows a band: the two above it and the two below
 
     size_t RowValues() const { return static_cast<size_t>(snapshot.width) * 3; }
     size_t InteriorValues() const { return static_cast<size_t>(width - 2) * 3; }
-
-    uint16_t* WorkRow(int32_t y) const {
-        const size_t slot = y == 0 ? 3 : y == height - 1 ? 4 : static_cast<size_t>(y % 3);
-        return work + slot * RowValues();
-    }
-
-    // The snapshot's pixels of row y that no pass writes: all of them for
-    // the first and last row, the two border pixels for the others.
-    void TakeSnapshotBorder(int32_t y) const {
-        uint16_t* row = WorkRow(y);
-        const uint8_t* border = snapshot.Row(y);
-        const size_t values = static_cast<size_t>(width) * 3;
-        if (y == 0 || y == height - 1) {
-            std::copy_n(border, values, row);
-        } else {
-            std::copy_n(border, 3, row);
-            std::copy_n(border + values - 3, 3, row + values - 3);
-        }
-    }
-
-    void MakeWorkRow(int32_t y) const {
-        TakeSnapshotBorder(y);
-        passes.intoWork(WorkRow(y) + 3, picture.Row(y - 1) + 3, picture.Row(y) + 3, picture.Row(y + 1) + 3,
-                        InteriorValues());
-    }
-
-    void MakePictureRow(int32_t y) const {
-        passes.fromWork(picture.Row(y) + 3, WorkRow(y - 1) + 3, WorkRow(y) + 3, WorkRow(y + 1) + 3,
-                        InteriorValues());
+    // Band b makes picture rows First(b) to First(b + 1) - 1.
+    int32_t First(int32_t band) const { return 1 + static_cast<int32_t>(int64_t{height - 2} * band / bands); }
+    uint8_t* Copied(int32_t band, int32_t slot) const {
+        return copied + (static_cast<size_t>(band) * 4 + slot) * RowValues();
     }
 };
 
+// One band's sweep.
+struct BandSweep {
+    const Sweep& s;
+    int32_t band;
+    int32_t first;
+    int32_t end;
+
+    // A picture row as it was before the iteration: the band's own rows are
+    // overwritten only after their last read, the neighbours' were copied.
+    const uint8_t* PictureRow(int32_t y) const {
+        if (y >= 1 && y < first) return s.Copied(band, y - (first - 2));
+        if (y >= end && y <= s.height - 2) return s.Copied(band, 2 + y - end);
+        return s.picture.Row(y);
+    }
+
+    uint16_t* WorkRow(int32_t y) const {
+        if (y == 0) return s.work;
+        if (y == s.height - 1) return s.work + s.RowValues();
+        return s.work + (2 + static_cast<size_t>(band) * 3 + static_cast<size_t>(y % 3)) * s.RowValues();
+    }
+
+    void MakeWorkRow(int32_t y) const {
+        uint16_t* row = WorkRow(y);
+        const uint8_t* border = s.snapshot.Row(y);
+        const size_t last = static_cast<size_t>(s.width - 1) * 3;
+        std::copy_n(border, 3, row);
+        std::copy_n(border + last, 3, row + last);
+        s.passes.intoWork(row + 3, PictureRow(y - 1) + 3, PictureRow(y) + 3, PictureRow(y + 1) + 3,
+                          s.InteriorValues());
+    }
+
+    void MakePictureRow(int32_t y) const {
+        s.passes.fromWork(s.picture.Row(y) + 3, WorkRow(y - 1) + 3, WorkRow(y) + 3, WorkRow(y + 1) + 3,
+                          s.InteriorValues());
+    }
+
+    void Run() const {
+        for (int32_t y = first - 1; y <= end; ++y) {
+            if (y >= 1 && y <= s.height - 2) MakeWorkRow(y);
+            if (y - 1 >= first) MakePictureRow(y - 1);
+        }
+    }
+};
+
+void SweepBand(void* context, int32_t band) {
+    const Sweep& s = *static_cast<const Sweep*>(context);
+    BandSweep{s, band, s.First(band), s.First(band + 1)}.Run();
+}
+
 }  // namespace
 
-void BlurSweep(const ColourRows& picture, const ColourRows& snapshot, uint16_t* work,
-               const BlurPasses& passes) {
-    const Sweep s{
-        picture, snapshot, work, passes, CommonWidth({picture, snapshot}), CommonHeight({picture, snapshot})};
-    if (s.width < 3 || s.height < 3) return;
-    s.TakeSnapshotBorder(0);
-    s.TakeSnapshotBorder(s.height - 1);
-    for (int32_t y = 1; y < s.height - 1; ++y) {
-        s.MakeWorkRow(y);
-        if (y >= 2) s.MakePictureRow(y - 1);
+void BlurSweep(const ColourRows& picture, const ColourRows& snapshot, const BlurPasses& passes, int32_t bands,
+               uint16_t* work, uint8_t* copied, BandRunner run) {
+    const int32_t width = CommonWidth({picture, snapshot});
+    const int32_t height = CommonHeight({picture, snapshot});
+    if (width < 3 || height < 3) return;
+    Sweep s{picture, snapshot, passes, width, height, std::clamp(bands, 1, height - 2), work, copied};
+    const size_t values = static_cast<size_t>(width) * 3;
+    std::copy_n(snapshot.Row(0), values, s.work);
+    std::copy_n(snapshot.Row(height - 1), values, s.work + s.RowValues());
+    // The interior rows next to each band that its neighbours make.
+    for (int32_t band = 0; band < s.bands; ++band) {
+        const int32_t first = s.First(band), end = s.First(band + 1);
+        for (int32_t slot = 0; slot < 4; ++slot) {
+            const int32_t y = slot < 2 ? first - 2 + slot : end + slot - 2;
+            if (y >= 1 && y <= height - 2) std::copy_n(picture.Row(y), values, s.Copied(band, slot));
+        }
     }
-    s.MakePictureRow(s.height - 2);
+    run(s.bands, SweepBand, &s);
 }
 
 }  // namespace qor

@@ -7,21 +7,36 @@
 // picture rows y - 1 to y + 1, and then picture row y - 1, which no later
 // work row reads, from work rows y - 2 to y. So the work picture needs only
 // three rows, which stay in cache, and its first and last row, which are the
-// snapshot's; all five hold 16-bit values (BlurPasses).
+// snapshot's; all of them hold 16-bit values (BlurPasses).
+//
+// The interior rows can be cut into bands that sweep at once, each with work
+// rows of its own. A band also reads the two picture rows on either side of
+// it, which its neighbours write: those are copied before the bands start.
 #include <cstddef>
 #include <cstdint>
 
+#include "render/compose_threads.h"
 #include "render/effect_kernels.h"
 #include "render/effect_state.h"
 
 namespace qor {
 
-// The work rows of a sweep over a picture `width` pixels wide.
-constexpr size_t BlurWorkValues(int32_t width) { return static_cast<size_t>(width) * 3 * 5; }
+// The scratch of a sweep in `bands` bands over a picture `width` pixels wide:
+// 16-bit work values and bytes of the rows copied around the bands.
+constexpr size_t BlurWorkValues(int32_t width, int32_t bands) {
+    return static_cast<size_t>(width) * 3 * (2 + 3 * static_cast<size_t>(bands));
+}
+constexpr size_t BlurCopiedBytes(int32_t width, int32_t bands) {
+    return static_cast<size_t>(width) * 3 * 4 * static_cast<size_t>(bands);
+}
 
-// One iteration on the part of `picture` that `snapshot` also holds. `work`
-// holds BlurWorkValues(snapshot width) values.
-void BlurSweep(const ColourRows& picture, const ColourRows& snapshot, uint16_t* work,
-               const BlurPasses& passes);
+// Runs work(context, b) for every band b, as RunBands does.
+using BandRunner = void (*)(int32_t bands, BandWork work, void* context);
+
+// One iteration on the part of `picture` that `snapshot` also holds, in at
+// most `bands` bands that `run` runs; `work` and `copied` hold the scratch
+// of that many bands over the snapshot's width.
+void BlurSweep(const ColourRows& picture, const ColourRows& snapshot, const BlurPasses& passes, int32_t bands,
+               uint16_t* work, uint8_t* copied, BandRunner run);
 
 }  // namespace qor

@@ -67,13 +67,15 @@ inline int32_t ClampProgress(int32_t p) { return std::clamp(p, 0, 256); }
 
 // Blur (REDRAWFUNC_BLUR, REDRAWFUNC_BLUR_STEP): the picture at attach, the
 // snapshot after `blurredIterations` iterations (so that a rising progress
-// costs only its new iterations), and the rows of the work picture that a
-// sweep keeps (blur_sweep.h).
+// costs only its new iterations), and the scratch of a sweep in `bands`
+// bands (blur_sweep.h).
 struct BlurState {
     PlaneCopy snapshot;
     PlaneCopy blurred;
     int32_t blurredIterations = 0;
     std::unique_ptr<uint16_t[]> work;
+    std::unique_ptr<uint8_t[]> copied;
+    int32_t bands = 0;
 };
 
 // Cross-fade (the three REDRAWFUNC_CROSSFADE ids): the picture at attach.

@@ -2,6 +2,7 @@
 // in the order of the child's mask values, with a soft edge. Pixels where the
 // two pictures agreed at install time are left out for good.
 #include "film/film.h"
+#include "render/compose_threads.h"
 #include "render/effect_kernels.h"
 #include "render/effect_state.h"
 #include "render/effects.h"
@@ -33,6 +34,29 @@ void BuildMap(MaskWipeState& state, const Film& child) {
             const bool same = o[0] == n[0] && o[1] == n[1] && o[2] == n[2];
             map[x] = same ? 0 : static_cast<uint8_t>(rule[x] | 1);
         }
+    }
+}
+
+// One draw's rows, cut into bands of rows for the composition threads; the
+// bands write rows of their own and share only what they read.
+struct WipeBands {
+    ColourRows dst;
+    ColourRows old;
+    ColourRows neu;
+    const uint8_t* map;  // rows of old.width bytes
+    int32_t width;
+    int32_t height;
+    int32_t bands;
+    WipeWeights weights;
+};
+
+void WipeBand(void* context, int32_t band) {
+    static const MaskWipeRowKernel wipeRow = MaskWipeRowFor(ChosenInstructionSet());
+    const WipeBands& wipe = *static_cast<const WipeBands*>(context);
+    const int32_t end = static_cast<int32_t>(int64_t{wipe.height} * (band + 1) / wipe.bands);
+    for (int32_t y = static_cast<int32_t>(int64_t{wipe.height} * band / wipe.bands); y < end; ++y) {
+        const uint8_t* map = wipe.map + static_cast<size_t>(y) * wipe.old.width;
+        wipeRow(wipe.dst.Row(y), wipe.old.Row(y), wipe.neu.Row(y), map, wipe.width, wipe.weights);
     }
 }
 
@@ -72,16 +96,13 @@ int32_t MaskWipeDraw(Film* film) {
         const ColourRows dst = ColourRowsOf(film->image.pixels);
         const ColourRows& old = state->snapshot.rows;
         const ColourRows neu = ColourRowsOf(child->image.pixels);
-        const int32_t width = CommonWidth({dst, old, neu});
-        const int32_t height = CommonHeight({dst, old, neu});
+        WipeBands wipe{
+            dst, old, neu, state->map.get(), CommonWidth({dst, old, neu}), CommonHeight({dst, old, neu}),
+            1,   {}};
         const int32_t a = child->effectLevel;
-        WipeWeights weights;
-        BuildWipeWeights(weights, int64_t{a} - child->effectParam1 + 256, a);
-        static const MaskWipeRowKernel wipeRow = MaskWipeRowFor(ChosenInstructionSet());
-        for (int32_t y = 0; y < height; ++y) {
-            const uint8_t* map = state->map.get() + static_cast<size_t>(y) * old.width;
-            wipeRow(dst.Row(y), old.Row(y), neu.Row(y), map, width, weights);
-        }
+        BuildWipeWeights(wipe.weights, int64_t{a} - child->effectParam1 + 256, a);
+        wipe.bands = BandsFor(int64_t{wipe.width} * wipe.height, wipe.height);
+        RunBands(wipe.bands, WipeBand, &wipe);
     }
     FinishEffectDraw(film);
     return 0;

@@ -28,6 +28,18 @@ struct BlockInput {
     const uint8_t* srcAlpha;
 };
 
+// Whole blocks from the row's start, as many as fit in count.
+template <typename Block>
+QOR_BLOCK_INLINE void WholeBlocks(uint8_t* dst, uint8_t* dstAlpha, const uint8_t* src,
+                                  const uint8_t* srcAlpha, int32_t count, const Block& block) {
+    constexpr int32_t w = Block::kWidth;
+    for (int32_t i = 0; i + w <= count; i += w) {
+        uint8_t* alpha = Block::kDestinationAlpha ? dstAlpha + i : nullptr;
+        block(dst + 3 * i, alpha,
+              BlockInput{dst + 3 * i, alpha, src + 3 * i, Block::kSourceAlpha ? srcAlpha + i : nullptr});
+    }
+}
+
 // `block` has `static constexpr int32_t kWidth`, `static constexpr bool
 // kSourceAlpha` and `kDestinationAlpha` (which alpha rows it reads), and
 // `void operator()(uint8_t* dst, uint8_t* dstAlpha, const BlockInput& in) const`,
@@ -37,27 +49,20 @@ template <typename Block>
 QOR_BLOCK_INLINE void BlocksOverRow(uint8_t* dst, uint8_t* dstAlpha, const uint8_t* src,
                                     const uint8_t* srcAlpha, int32_t count, const Block& block) {
     constexpr int32_t w = Block::kWidth;
+    if (count % w == 0) return WholeBlocks(dst, dstAlpha, src, srcAlpha, count, block);
+    // The saved bytes are filled and read on this one path, so that no
+    // compiler takes them for read before they are written.
     const int32_t last = count - w;
-    const bool overlap = count % w != 0;
     struct {
         uint8_t dst[3 * w], dstAlpha[w], src[3 * w], srcAlpha[w];
     } was;
-    if (overlap) {
-        std::memcpy(was.dst, dst + 3 * last, sizeof was.dst);
-        std::memcpy(was.src, src + 3 * last, sizeof was.src);
-        if constexpr (Block::kDestinationAlpha)
-            std::memcpy(was.dstAlpha, dstAlpha + last, sizeof was.dstAlpha);
-        if constexpr (Block::kSourceAlpha) std::memcpy(was.srcAlpha, srcAlpha + last, sizeof was.srcAlpha);
-    }
-    const auto at = [](auto* row, int32_t i, bool used) { return used ? row + i : nullptr; };
-    for (int32_t i = 0; i + w <= count; i += w) {
-        uint8_t* alpha = at(dstAlpha, i, Block::kDestinationAlpha);
-        block(dst + 3 * i, alpha,
-              BlockInput{dst + 3 * i, alpha, src + 3 * i, at(srcAlpha, i, Block::kSourceAlpha)});
-    }
-    if (overlap)
-        block(dst + 3 * last, at(dstAlpha, last, Block::kDestinationAlpha),
-              BlockInput{was.dst, was.dstAlpha, was.src, was.srcAlpha});
+    std::memcpy(was.dst, dst + 3 * last, sizeof was.dst);
+    std::memcpy(was.src, src + 3 * last, sizeof was.src);
+    if constexpr (Block::kDestinationAlpha) std::memcpy(was.dstAlpha, dstAlpha + last, sizeof was.dstAlpha);
+    if constexpr (Block::kSourceAlpha) std::memcpy(was.srcAlpha, srcAlpha + last, sizeof was.srcAlpha);
+    WholeBlocks(dst, dstAlpha, src, srcAlpha, count, block);
+    block(dst + 3 * last, Block::kDestinationAlpha ? dstAlpha + last : nullptr,
+          BlockInput{was.dst, was.dstAlpha, was.src, was.srcAlpha});
 }
 
 }  // namespace qor

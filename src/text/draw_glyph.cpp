@@ -2,17 +2,15 @@
 #include "film/invalidation.h"
 #include "film/rect.h"
 #include "film/region.h"
-#include "platform/gdi.h"
 #include "platform/wrap.h"
 #include "render/pixel_buffer.h"
+#include "text/font_dc.h"
 #include "text/glyph.h"
 #include "text/markup.h"
+#include "text/text_decoration.h"
 
 namespace qor {
-namespace {
 
-// The drawn area d (image coordinates) is shown through the origin: there it
-// joins the extent and the parent's dirty region.
 void RecordDrawn(Film& film, const Rect& d) {
     if (film.parent == nullptr) return;
     Rect shown = d;
@@ -22,23 +20,25 @@ void RecordDrawn(Film& film, const Rect& d) {
     MarkDirty(&film);
 }
 
-}  // namespace
-
 void DrawGlyph(Film& film, int32_t code) {
     TextState& text = film.text;
     // Without a font no glyph can be had: spare the cell, which a large
     // height would make costly.
     if (text.font == platform::kNoHandle) return;
+    if (Decorated(text)) {
+        DrawDecoratedGlyph(film, code);
+        return;
+    }
     PixelBuffer cell{};
     const int32_t side = RasterisedHeight(text.fontHeight);
     Allocate(cell, side, side, 1);
 
-    platform::Handle dc = platform::CreateCompatibleDC();
-    platform::Handle previous = platform::SelectObject(dc, text.font);
     Rect box{};
-    int32_t rendered = RenderGlyph(text, dc, code, cell, box);
-    platform::SelectObject(dc, previous);
-    platform::DeleteDC(dc);
+    int32_t rendered = -1;
+    {
+        FontDc font(text.font);
+        rendered = RenderGlyph(text, font.dc(), code, cell, box);
+    }
 
     if (rendered == 0) {
         Rect d = box;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/font.h"
+#include "text/text_decoration.h"
 
 namespace qor {
 namespace {
@@ -22,23 +23,43 @@ void EmptyEntry(GlyphEntry& entry) {
 
 uint64_t GlyphRasterizationCount() { return rasterizations.load(std::memory_order_relaxed); }
 
+void ClearBorderCache(TextState& text) {
+    if (text.decoration == nullptr) return;
+    for (GlyphEntry& entry : text.decoration->borderCache) EmptyEntry(entry);
+}
+
 void ClearGlyphCache(TextState& text) {
     for (GlyphEntry& entry : text.glyphCache) EmptyEntry(entry);
+    ClearBorderCache(text);
     text.cachedAscent = 0;
 }
 
-int32_t RasterizeGlyph(GlyphEntry& entry, platform::Handle dc, int32_t code, int32_t ascent) {
+void ReleaseGlyph(GlyphEntry& temporary) { EmptyEntry(temporary); }
+
+namespace {
+
+// The platform's glyph service: the plain glyph, or grown by `radius`.
+uint32_t QueryLevels(platform::Handle dc, int32_t code, int32_t radius, platform::GlyphMetrics& metrics,
+                     uint32_t size, void* levels) {
+    if (radius == 0) {
+        return platform::GetGlyphOutlineA(dc, static_cast<uint32_t>(code), platform::GGO_GRAY4_BITMAP,
+                                          &metrics, size, levels, &platform::kIdentityMatrix);
+    }
+    return platform::GetGlyphBorder(dc, static_cast<uint32_t>(code), radius, &metrics, size, levels);
+}
+
+}  // namespace
+
+int32_t RasterizeGlyph(GlyphEntry& entry, platform::Handle dc, int32_t code, int32_t ascent, int32_t radius) {
     if (entry.right != 0) return 0;
     EmptyEntry(entry);
     rasterizations.fetch_add(1, std::memory_order_relaxed);
     platform::GlyphMetrics metrics{};
-    uint32_t size = platform::GetGlyphOutlineA(dc, static_cast<uint32_t>(code), platform::GGO_GRAY4_BITMAP,
-                                               &metrics, 0, nullptr, &platform::kIdentityMatrix);
+    uint32_t size = QueryLevels(dc, code, radius, metrics, 0, nullptr);
     if (size == platform::GDI_ERROR || size == 0) return -1;
     uint8_t* levels = static_cast<uint8_t*>(std::malloc(size));
     if (levels == nullptr) return -1;
-    if (platform::GetGlyphOutlineA(dc, static_cast<uint32_t>(code), platform::GGO_GRAY4_BITMAP, &metrics,
-                                   size, levels, &platform::kIdentityMatrix) == platform::GDI_ERROR) {
+    if (QueryLevels(dc, code, radius, metrics, size, levels) == platform::GDI_ERROR) {
         std::free(levels);
         return -1;
     }
@@ -57,18 +78,27 @@ int32_t RasterizeGlyph(GlyphEntry& entry, platform::Handle dc, int32_t code, int
     return 0;
 }
 
-int32_t RenderGlyph(TextState& text, platform::Handle dc, int32_t code, PixelBuffer& target, Rect& box) {
+const GlyphEntry* FindGlyph(TextState& text, platform::Handle dc, int32_t code, int32_t radius,
+                            GlyphEntry& temporary) {
     if (text.cachedAscent == 0) {
         platform::TextMetrics metrics{};
         if (platform::GetTextMetricsA(dc, &metrics)) text.cachedAscent = metrics.tmAscent;
     }
-    GlyphEntry temporary{};
+    GlyphEntry* cache = radius == 0 ? text.glyphCache : text.decoration->borderCache;
     bool cached = code >= kHiraganaFirst && code <= kHiraganaLast;
-    GlyphEntry& entry = cached ? text.glyphCache[code - kHiraganaFirst] : temporary;
-    if (RasterizeGlyph(entry, dc, code, text.cachedAscent) != 0) {
+    GlyphEntry& entry = cached ? cache[code - kHiraganaFirst] : temporary;
+    if (RasterizeGlyph(entry, dc, code, text.cachedAscent, radius) != 0) return nullptr;
+    return &entry;
+}
+
+int32_t RenderGlyph(TextState& text, platform::Handle dc, int32_t code, PixelBuffer& target, Rect& box) {
+    GlyphEntry temporary{};
+    const GlyphEntry* found = FindGlyph(text, dc, code, 0, temporary);
+    if (found == nullptr) {
         EmptyEntry(temporary);
         return -1;
     }
+    const GlyphEntry& entry = *found;
     int32_t width = entry.right - entry.left;
     int32_t height = entry.bottom - entry.top;
     int32_t stride = RowStride(width);

@@ -24,11 +24,23 @@ constexpr uint8_t LevelToAlpha(uint8_t level) { return level >= 16 ? 255 : stati
 int32_t RenderGlyph(TextState& text, platform::Handle dc, int32_t code, PixelBuffer& target, Rect& box);
 
 // Fills `entry` with the grey levels and box of `code`; a filled entry is left
-// as it is. -1 on failure, the entry then empty.
-int32_t RasterizeGlyph(GlyphEntry& entry, platform::Handle dc, int32_t code, int32_t ascent);
+// as it is. -1 on failure, the entry then empty. A `radius` of 1 or more
+// takes the glyph grown by that many pixels (its outline's outside border).
+int32_t RasterizeGlyph(GlyphEntry& entry, platform::Handle dc, int32_t code, int32_t ascent,
+                       int32_t radius = 0);
 
-// Empties every cache entry and forgets the ascent.
+// The filled entry of `code`, plain or grown by `radius`, with the font
+// selected into `dc`: the cache's for a hiragana, else `temporary`, which
+// the caller empties with ReleaseGlyph. Null when the glyph cannot be had. A
+// radius needs the TextState's decoration, whose cache holds grown hiragana.
+const GlyphEntry* FindGlyph(TextState& text, platform::Handle dc, int32_t code, int32_t radius,
+                            GlyphEntry& temporary);
+void ReleaseGlyph(GlyphEntry& temporary);
+
+// Empties every cache entry, plain and grown, and forgets the ascent.
 void ClearGlyphCache(TextState& text);
+// Empties the cache of grown hiragana only (the outline width changed).
+void ClearBorderCache(TextState& text);
 
 // Test hook: glyphs asked of the platform since the library was loaded.
 uint64_t GlyphRasterizationCount();

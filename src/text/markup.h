@@ -2,6 +2,8 @@
 // The text markup interpreter: one unit (a control code or a character) per step.
 #include <cstdint>
 
+#include "film/rect.h"
+
 struct Film;
 
 namespace qor {
@@ -34,6 +36,13 @@ bool IsDisplayUnit(unsigned char first);
 // parent's dirty region while the Film has a parent. Nothing when the glyph
 // cannot be rendered. The pen does not move.
 void DrawGlyph(Film& film, int32_t code);
+
+// DrawGlyph for a Film whose characters have an outline or a shadow.
+void DrawDecoratedGlyph(Film& film, int32_t code);
+
+// The drawn area d (image coordinates) is shown through the origin: there it
+// joins the extent and the parent's dirty region, while the Film has a parent.
+void RecordDrawn(Film& film, const Rect& d);
 
 // Copies the rectangle (left, top)-(right, bottom) of the picture Film's own
 // pixels and alpha to the pen, recording it like a glyph.

@@ -11,6 +11,7 @@
 #include "qor/qor.h"
 #include "text/glyph.h"
 #include "text/markup.h"
+#include "text/text_decoration.h"
 
 namespace qor {
 
@@ -30,6 +31,7 @@ void InitTextState(TextState& text) {
 void DestroyTextState(TextState& text) {
     if (text.font != platform::kNoHandle) platform::DeleteObject(text.font);
     ClearGlyphCache(text);
+    DestroyDecoration(text);
     std::free(text.faceName);
     std::free(text.buffer);
     text = TextState{};  // a second destroy finds nothing to free

@@ -12,6 +12,8 @@ struct Film;
 
 namespace qor {
 
+struct TextDecoration;
+
 // One glyph's grey levels (0..16, rows padded to 4 bytes) and its box in the
 // character cell. Filled when right != 0.
 struct GlyphEntry {
@@ -46,6 +48,7 @@ struct TextState {
     int32_t readPos;
     int32_t length;
     int32_t capacity;
+    TextDecoration* decoration;  // owned; null until an outline or shadow is set
 };
 
 // Attribute kinds of SetTextAttribute and the markup's style codes.

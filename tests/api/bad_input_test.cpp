@@ -103,7 +103,7 @@ const std::vector<Row>& Rows() {
          }},
         {"SetQORProp", "QORPROP_TEXT_FACE with a null pointer", 0, kUnchanged, "the default face stays",
          [] { return SetQORProp(QORPROP_TEXT_FACE, nullptr); }},
-        {"GetQORProp", "any id but QORPROP_AUTO_REDRAW", -1, QORERR_PARAM, "",
+        {"GetQORProp", "any id but QORPROP_AUTO_REDRAW and QORPROP_GLYPH_FALLBACK", -1, QORERR_PARAM, "",
          [] {
              int32_t out = 0;
              return GetQORProp(QORPROP_MARKUP_IMAGE_FILM, &out);
@@ -268,6 +268,19 @@ const std::vector<Row>& Rows() {
              return SetInt(kText, FILMPROP_TEXT_COUNT, INT_MAX);
          },
          [] { return GetInt(kText, FILMPROP_TEXT_COUNT) == 2; }},
+        {"SetFilmProp", "FILMPROP_TEXT_OUTLINE_WIDTH outside 0..4 (5)", 0, QORERR_PARAM, "the width stays",
+         [] {
+             SetInt(kText, FILMPROP_TEXT_OUTLINE_WIDTH, 2);
+             return SetInt(kText, FILMPROP_TEXT_OUTLINE_WIDTH, 5);
+         },
+         [] { return GetInt(kText, FILMPROP_TEXT_OUTLINE_WIDTH) == 2; }},
+        {"SetFilmProp", "FILMPROP_TEXT_SHADOW_OFFSET with a value outside -64..64 (0, 65)", 0, QORERR_PARAM,
+         "the offset stays", [] { return SetPair(kText, FILMPROP_TEXT_SHADOW_OFFSET, 0, 65); },
+         [] {
+             int32_t offset[2] = {-1, -1};
+             return GetFilmProp(kText, FILMPROP_TEXT_SHADOW_OFFSET, offset) == 0 && offset[0] == 0 &&
+                    offset[1] == 0;
+         }},
         {"SetFilmProp", "FILMPROP_TEXT cut inside a unit, the rest appended later", 0, kUnchanged,
          "the cut unit is not shown until whole",
          [] {
@@ -399,10 +412,17 @@ const std::vector<Row>& Rows() {
              return Play({ACTOP_ANIM_TO, FILMPROP_X}, 10);
          },
          [] { return State(kAction) == ACTSTATE_STOPPED; }},
-        {"script", "ACTOP_EASE with an unknown curve", 0, QORERR_SCRIPT, "the Action stops, as for a bad opcode",
-         [] { return Play({ACTOP_EASE, 31}, 10); }, [] { return State(kAction) == ACTSTATE_STOPPED; }},
+        {"script", "ACTOP_EASE with an unknown curve", 0, QORERR_SCRIPT,
+         "the Action stops, as for a bad opcode",
+         [] {
+             return Play({ACTOP_EASE, 31}, 10);
+         },
+         [] { return State(kAction) == ACTSTATE_STOPPED; }},
         {"script", "ACTOP_EASE_BEZIER with x outside 0..1000", 0, QORERR_SCRIPT,
-         "the Action stops, as for a bad opcode", [] { return Play({ACTOP_EASE_BEZIER, -1, 0, 500, 1000}, 10); },
+         "the Action stops, as for a bad opcode",
+         [] {
+             return Play({ACTOP_EASE_BEZIER, -1, 0, 500, 1000}, 10);
+         },
          [] { return State(kAction) == ACTSTATE_STOPPED; }},
         {"script", "ACTOP_ANIM_TO of an unreadable property", 0, QORERR_PARAM, "the Action stops",
          [] {

@@ -170,6 +170,62 @@ TEST_P(ComposeThreads, GiveTheBytesOfOneThread) {
 
 INSTANTIATE_TEST_SUITE_P(Counts, ComposeThreads, ::testing::Values(2, 5, 16));
 
+// The blurs and the mask wipe on pictures cut into many bands: what the
+// host's device context holds after each frame.
+std::vector<std::vector<uint8_t>> PlayEffects(int32_t threads) {
+    std::vector<std::vector<uint8_t>> frames;
+    const int32_t fps = 1000 / kFrameMs;
+    EXPECT_EQ(QorUseManualClock(1), 0);
+    SetQORSetting(QORSETTING_FPS, &fps);
+    EXPECT_EQ(SetQORSetting(QORSETTING_COMPOSE_THREADS, &threads), 0);
+    EXPECT_EQ(InitializeQOR(), 0);
+    const int32_t display = AddFilm(FILMTYPE_WORD_DISPLAY);
+    const QorHandle dc = QorCreateMemoryDc(kWidth, kHeight);
+    const intptr_t dcValue = dc;
+    SetFilmProp(display, FILMPROP_TARGET_DC, &dcValue);
+    SetPair(display, FILMPROP_SIZE, kWidth, kHeight);
+    SetPair(display, FILMPROP_IMAGE_SIZE, kWidth, kHeight);
+    const int32_t blur = AddPainted(FILMTYPE_WORD_IMAGE, display, 0, 0, kWidth, 200);
+    Install(blur, REDRAWFUNC_BLUR);
+    const int32_t step = AddPainted(FILMTYPE_WORD_IMAGE, display, 0, 200, 300, 130);
+    Install(step, REDRAWFUNC_BLUR_STEP);
+    const int32_t wiped = AddPainted(FILMTYPE_WORD_IMAGE, display, 300, 200, 420, 280);
+    const int32_t neu = AddPainted(FILMTYPE_WORD_IMAGE, -1, 0, 0, 420, 280);
+    SetPair(neu, FILMPROP_MASK_SIZE, 420, 280);
+    const PixelBuffer* mask = Plane(neu, FILMPROP_MASK);
+    for (int32_t row = 0; mask && mask->bits && row < mask->height; ++row)
+        for (int32_t col = 0; col < mask->width; ++col)
+            mask->bits[static_cast<size_t>(row) * mask->stride + col] =
+                static_cast<uint8_t>(col * 7 + row * 13);
+    SetInt(neu, FILMPROP_PARENT, wiped);
+    SetInt(neu, FILMPROP_EFFECT_LEVEL, 60);
+    Install(wiped, REDRAWFUNC_MASK_WIPE);
+
+    const int32_t on = 1;
+    SetQORProp(QORPROP_AUTO_REDRAW, &on);
+    for (int32_t progress : {16, 48, 96, 32, 160, 0, 80}) {
+        SetInt(blur, FILMPROP_EFFECT_PARAM1, progress);
+        SetInt(step, FILMPROP_EFFECT_PARAM1, progress);  // each change redraws the step blur once more
+        SetInt(neu, FILMPROP_EFFECT_PARAM1, 300 - progress);
+        EXPECT_EQ(QorAdvanceClock(kFrameMs), 0);
+        frames.push_back(Bytes(dc));
+    }
+    TerminateQOR();
+    QorDeleteDc(dc);
+    QorUseManualClock(0);
+    return frames;
+}
+
+TEST_P(ComposeThreads, EffectsInBandsGiveTheBytesOfOneThread) {
+    setenv("QOR_COMPOSE_BAND_PIXELS", "500", 1);  // before the first draw reads it
+    const auto one = PlayEffects(1);
+    const auto many = PlayEffects(GetParam());
+    ASSERT_EQ(one.size(), many.size());
+    for (size_t frame = 0; frame < one.size(); ++frame)
+        ASSERT_TRUE(one[frame] == many[frame]) << "frame " << frame << " differs";
+    EXPECT_FALSE(one[0] == one[1]);
+}
+
 TEST(ComposeThreadsSetting, RefusesCountsOutsideItsRange) {
     for (int32_t bad : {0, -1, 65}) {
         EXPECT_EQ(SetQORSetting(QORSETTING_COMPOSE_THREADS, &bad), -1) << bad;

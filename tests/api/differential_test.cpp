@@ -108,11 +108,14 @@ PixelBuffer* Plane(int32_t film, int32_t prop) {
 // other property is read back from the engine when the copy is made.
 class Scene {
   public:
-    Scene(int32_t display, Rng& rng) : display_(display), rng_(rng) {
+    Scene(int32_t display, Rng& rng, uint32_t seed) : display_(display), rng_(rng), textStyleRng_(~seed) {
         nodes_[display] = Node{Kind::kDisplay, -1, {}, -1};
     }
 
     Rng& rng() { return rng_; }
+    // Draws for the text decorations, apart, so that adding them left the
+    // scenes of every seed as they were.
+    Rng& textStyleRng() { return textStyleRng_; }
     int32_t display() const { return display_; }
     size_t size() const { return nodes_.size() - 1; }
     const Node& node(int32_t film) const { return nodes_.at(film); }
@@ -209,6 +212,7 @@ class Scene {
   private:
     int32_t display_;
     Rng& rng_;
+    Rng textStyleRng_;
     std::map<int32_t, Node> nodes_;
 };
 
@@ -244,8 +248,13 @@ void Paint(int32_t film, Kind kind, Rng& rng) {
     }
 }
 
-void TypeText(int32_t film, Rng& rng) {
+void TypeText(int32_t film, Rng& rng, Rng& style) {
     static const char* const kTexts[] = {"Ab", "\x82\xa0", "x\ny", "QOR"};
+    // Outlines and shadows draw beyond the glyph boxes, into the neighbours.
+    if (style.Chance(40)) {
+        SetInt(film, FILMPROP_TEXT_OUTLINE_WIDTH, style.Range(0, 4));
+        SetPair(film, FILMPROP_TEXT_SHADOW_OFFSET, style.Range(-3, 3), style.Range(-3, 3));
+    }
     SetFilmProp(film, FILMPROP_TEXT, kTexts[rng.Below(4)]);
     int32_t total = 0;
     Settle();
@@ -277,7 +286,7 @@ void AddRandomFilm(Scene& s, Kind kind) {
         SetInt(film, FILMPROP_TEXT_HEIGHT, 12);
         SetInt(film, FILMPROP_TEXT_ADVANCE, 10);
         SetInt(film, FILMPROP_TEXT_LINE_ADVANCE, 12);
-        TypeText(film, rng);
+        TypeText(film, rng, s.textStyleRng());
     }
     // Mostly into groups, so that nesting is common.
     const std::vector<int32_t> groups = s.Films(IsGroup);
@@ -619,7 +628,7 @@ const std::vector<StepKind> kStepKinds = {
          return ChangeOne(
              s, log, [](Kind k) { return k == Kind::kText; },
              [&](int32_t film) {
-                 TypeText(film, s.rng());
+                 TypeText(film, s.rng(), s.textStyleRng());
                  s.RefreshLinking(film);
              });
      }},
@@ -839,7 +848,7 @@ class Differential : public qortest::EngineTest, public ::testing::WithParamInte
     void RunScene(uint32_t seed) {
         Rng rng(seed);
         const qortest::Display live = qortest::MakeDisplay(kWidth, kHeight);
-        Scene scene(live.film, rng);
+        Scene scene(live.film, rng, seed);
         const int32_t background = scene.Add(Kind::kBackground);
         SetPair(background, FILMPROP_SIZE, kWidth, kHeight);
         SetPair(background, FILMPROP_IMAGE_SIZE, kWidth, kHeight);

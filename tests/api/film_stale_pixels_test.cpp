@@ -46,6 +46,30 @@ class StalePixelsTest : public EngineTest {
         return film;
     }
 
+    // An opaque square picture outside the tree, for other Films to show.
+    static int32_t AddDetachedPicture(int32_t size, int32_t colour) {
+        const int32_t film = AddFilm(FILMTYPE_WORD_ALPHA_IMAGE);
+        SetPair(film, FILMPROP_SIZE, size, size);
+        SetPair(film, FILMPROP_IMAGE_SIZE, size, size);
+        const int32_t opaque = 255;
+        CallFilmMethod(film, FILMMETHOD_FILL_PIXELS, &colour);
+        CallFilmMethod(film, FILMMETHOD_FILL_ALPHA, &opaque);
+        return film;
+    }
+
+    // The Film's alpha plane opaque in columns x0..x1 - 1 from row y0 down,
+    // transparent elsewhere, drawn by the host.
+    static void DrawAlphaBlock(int32_t film, int32_t x0, int32_t x1, int32_t y0) {
+        const int32_t none = 0;
+        CallFilmMethod(film, FILMMETHOD_FILL_ALPHA, &none);
+        ExeQueue();  // the plane exists before the host draws into it
+        intptr_t address = 0;
+        GetFilmProp(film, FILMPROP_ALPHA, &address);
+        PixelBuffer* alpha = reinterpret_cast<PixelBuffer*>(address);
+        for (int32_t y = y0; y < alpha->height; ++y)
+            for (int32_t x = x0; x < x1; ++x) alpha->bits[y * alpha->stride + x] = 255;
+    }
+
     std::vector<Bgr> Screen() {
         std::vector<Bgr> pixels;
         for (int32_t y = 0; y < 16; ++y)
@@ -114,21 +138,10 @@ TEST_F(StalePixelsTest, ClearedTextLeavesNoPictureBehind) {
 // A Film showing another Film's picture keeps it when trimmed by its own
 // alpha; the new origin moves that picture, which is redrawn where it was.
 TEST_F(StalePixelsTest, TrimmingAFilmThatShowsAnotherRedrawsIt) {
-    const int32_t shown = AddFilm(FILMTYPE_WORD_ALPHA_IMAGE);
-    SetPair(shown, FILMPROP_SIZE, 16, 16);
-    SetPair(shown, FILMPROP_IMAGE_SIZE, 16, 16);
-    const int32_t opaque = 255, none = 0;
-    CallFilmMethod(shown, FILMMETHOD_FILL_PIXELS, &kRed);
-    CallFilmMethod(shown, FILMMETHOD_FILL_ALPHA, &opaque);
+    const int32_t shown = AddDetachedPicture(16, kRed);
     const int32_t linking = AddImage(0, 0, 32, 16, 0, FILMTYPE_WORD_ALPHA_IMAGE);
     SetPair(linking, FILMPROP_IMAGE_SIZE, 16, 16);
-    CallFilmMethod(linking, FILMMETHOD_FILL_ALPHA, &none);
-    ExeQueue();  // the planes exist before the host draws into them
-    intptr_t address = 0;
-    GetFilmProp(linking, FILMPROP_ALPHA, &address);
-    PixelBuffer* alpha = reinterpret_cast<PixelBuffer*>(address);
-    for (int32_t y = 0; y < 16; ++y)
-        for (int32_t x = 8; x < 16; ++x) alpha->bits[y * alpha->stride + x] = 255;
+    DrawAlphaBlock(linking, 8, 16, 0);
     SetInt(linking, FILMPROP_SOURCE_IMAGE, shown);
     CallFilmMethod(linking, FILMMETHOD_REFRESH, nullptr);
     RunFrames(2);
@@ -200,14 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StalePixelsTest, TrimKeepsAScrolledPictureInPlace) {
     const int32_t sprite = AddImage(0, 0, 32, 16, kRed, FILMTYPE_WORD_ALPHA_IMAGE);
-    const int32_t none = 0;
-    CallFilmMethod(sprite, FILMMETHOD_FILL_ALPHA, &none);
-    ExeQueue();  // the planes exist before the host draws into them
-    intptr_t address = 0;
-    GetFilmProp(sprite, FILMPROP_ALPHA, &address);
-    PixelBuffer* alpha = reinterpret_cast<PixelBuffer*>(address);
-    for (int32_t y = 4; y < 16; ++y)
-        for (int32_t x = 8; x < 16; ++x) alpha->bits[y * alpha->stride + x] = 255;
+    DrawAlphaBlock(sprite, 8, 16, 4);
     SetPair(sprite, FILMPROP_ORIGIN, 4, 0);
     RunFrames(2);
     const std::vector<Bgr> before = Screen();
@@ -271,12 +277,7 @@ INSTANTIATE_TEST_SUITE_P(StalePixels, GrowingGroupTest, ::testing::Bool(), [](co
 });
 
 TEST_F(StalePixelsTest, RemovingALinkedPictureRedrawsTheFilmsShowingIt) {
-    const int32_t shown = AddFilm(FILMTYPE_WORD_ALPHA_IMAGE);
-    SetPair(shown, FILMPROP_SIZE, 8, 8);
-    SetPair(shown, FILMPROP_IMAGE_SIZE, 8, 8);
-    const int32_t blue = 0x00FF0000, opaque = 255;
-    CallFilmMethod(shown, FILMMETHOD_FILL_PIXELS, &blue);
-    CallFilmMethod(shown, FILMMETHOD_FILL_ALPHA, &opaque);
+    const int32_t shown = AddDetachedPicture(8, 0x00FF0000);
     const int32_t linking = AddImage(0, 0, 8, 8, kRed, FILMTYPE_WORD_ALPHA_IMAGE);
     SetInt(linking, FILMPROP_SOURCE_IMAGE, shown);
     CallFilmMethod(linking, FILMMETHOD_REFRESH, nullptr);

@@ -3,10 +3,10 @@
 
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 
+#include "header_regex.h"
 #include "qor/host.h"
 
 namespace {

@@ -6,11 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 
 #include "constants.h"
+#include "header_regex.h"
 #include "layouts.h"
 #include "qor/qor.h"
 

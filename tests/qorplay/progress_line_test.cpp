@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame_writer.h"
 #include "parser.h"
 #include "scene_runner.h"
 
@@ -50,6 +51,9 @@ save "saved.png"
     EXPECT_TRUE(last.starts_with("qorplay: frame " + std::to_string(measured) + total)) << last;
     EXPECT_NE(last.find("100%"), std::string::npos) << last;
     EXPECT_TRUE(std::filesystem::exists(TestDir() / "frames" / "saved.png"));
+    // It counts the frames written.
+    EXPECT_TRUE(std::filesystem::exists(TestDir() / "frames" / qorplay::FrameFileName(measured)));
+    EXPECT_FALSE(std::filesystem::exists(TestDir() / "frames" / qorplay::FrameFileName(measured + 1)));
 }
 
 }  // namespace

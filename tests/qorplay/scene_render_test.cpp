@@ -1,6 +1,7 @@
 // Scenes played headless, their frames read back: what a viewer would see.
 #include <gtest/gtest.h>
 
+#include "frame_writer.h"
 #include "scene_runner.h"
 
 namespace qorplaytest {
@@ -84,16 +85,23 @@ TEST(QorplayRender, TwoRunsGiveIdenticalFiles) {
     EXPECT_GT(files, 10);
 }
 
-TEST(QorplayRender, FramesOptionGivesAnExactCount) {
-    const auto dir = TestDir() / "out";
-    const Played p = Play(WriteScene(kMovingScene), {"--out", dir.string(), "--frames", "5", "--every", "2"});
-    ASSERT_EQ(p.status, 0) << p.err;
-    // Frames 2 and 4 (the first is not composed yet), numbered as written.
-    EXPECT_TRUE(std::filesystem::exists(dir / "frame_00001.png"));
-    EXPECT_TRUE(std::filesystem::exists(dir / "frame_00002.png"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "frame_00003.png"));
-    EXPECT_NE(p.out.find("2 frames written"), std::string::npos) << p.out;
-    EXPECT_FALSE(std::filesystem::exists(dir / "moved.png")) << "the run ends at frame 5";
+TEST(QorplayRender, FramesOptionCountsTheFramesWritten) {
+    // --frames 5 is five written frames, the first black one left out;
+    // --every 2 writes the first, third and fifth of them.
+    const struct {
+        const char* every;
+        int files;
+    } cases[] = {{"1", 5}, {"2", 3}};
+    for (const auto& c : cases) {
+        const auto dir = TestDir() / (std::string("every") + c.every);
+        const Played p =
+            Play(WriteScene(kMovingScene), {"--out", dir.string(), "--frames", "5", "--every", c.every});
+        ASSERT_EQ(p.status, 0) << p.err;
+        EXPECT_TRUE(std::filesystem::exists(dir / qorplay::FrameFileName(c.files))) << c.every;
+        EXPECT_FALSE(std::filesystem::exists(dir / qorplay::FrameFileName(c.files + 1))) << c.every;
+        EXPECT_NE(p.out.find(std::to_string(c.files) + " frames written"), std::string::npos) << p.out;
+        EXPECT_FALSE(std::filesystem::exists(dir / "moved.png")) << "the run ends after five frames";
+    }
 }
 
 TEST(QorplayRender, DisplayComposedAtOnceKeepsTheFirstFrame) {

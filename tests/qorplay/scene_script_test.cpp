@@ -168,7 +168,8 @@ TEST(QorplayScript, PngIsDecodedOnceAndCountedAgainstTheBudget) {
         "picture a png \"big.png\"\nmask b png \"big.png\"\n");
     const qorplay::ParseResult shared = qorplay::ParseSceneFile(scene, {});
     ASSERT_TRUE(shared.ok()) << shared.errors[0];
-    EXPECT_EQ(shared.program.statements[2].source->png, shared.program.statements[3].source->png);
+    EXPECT_EQ(shared.program.statements[2].details->source->png,
+              shared.program.statements[3].details->source->png);
 
     // The decoded copy and the picture of line 3 fit in 2 MiB; line 4's does not.
     const Played p = Play(scene, {"--check", "--picture-memory", "2"});
@@ -197,17 +198,18 @@ TEST(QorplayScript, ValuesAreWrittenAsNumbersNamesAndHelpers) {
         {"(1 + 2)*-2", -6},
     };
     for (const auto& [text, value] : cases) {
-        qorplay::Expr e;
+        std::vector<qorplay::ExprOp> ops;
         std::string error;
-        ASSERT_TRUE(qorplay::ParseExpr(text, {}, &e, &error)) << text << ": " << error;
+        ASSERT_TRUE(qorplay::ParseExpr(text, {}, &ops, &error)) << text << ": " << error;
+        const qorplay::Expr e{ops};
         ASSERT_TRUE(e.IsConstant()) << text;
         EXPECT_EQ(e.Constant(), value) << text;
     }
     for (const char* bad :
          {"0x", "12abc", "#12345", "0x100000000", "rgb(1,2)", "1 2", ".", "1e5", "5000000000"}) {
-        qorplay::Expr e;
+        std::vector<qorplay::ExprOp> ops;
         std::string error;
-        EXPECT_FALSE(qorplay::ParseExpr(bad, {}, &e, &error)) << bad;
+        EXPECT_FALSE(qorplay::ParseExpr(bad, {}, &ops, &error)) << bad;
     }
 }
 

@@ -162,7 +162,7 @@ TEST(QorplayVideoOptions, VideoAloneWritesNoPngFrames) {
     std::filesystem::current_path(here);
     ASSERT_EQ(p.status, 0) << p.err;
     EXPECT_FALSE(std::filesystem::exists(TestDir() / "frames"));
-    EXPECT_FALSE(Decode(video).frames.empty());
+    EXPECT_EQ(Decode(video).frames.size(), 3u) << "--frames counts the frames written";
 }
 
 #endif

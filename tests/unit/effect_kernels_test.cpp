@@ -222,24 +222,34 @@ void BlurTwoPlanes(Plane& picture, const Plane& snapshot) {
     pass(picture.rows, work);
 }
 
+// Runs the bands last to first, as a pool of threads may.
+void RunBandsBackwards(int32_t bands, BandWork work, void* context) {
+    for (int32_t band = bands - 1; band >= 0; --band) work(context, band);
+}
+
 // Random pictures of every small width and of heights 1 to 3 and up, whose
 // border differs from the snapshot's (as after the host drew into the
-// picture), twice in a row.
+// picture), twice in a row, in one band and in bands that run in any order.
 TEST_P(BlurKernelTest, SweepMatchesTwoPassesOverWholePlanes) {
     std::mt19937 random(11);
     const BlurPasses passes = BlurPassesFor(GetParam().set);
-    for (int32_t height : {1, 2, 3, 4, 5, 9}) {
-        for (int32_t width = 1; width <= 70; ++width) {
-            Plane picture(width, height, random);
-            const Plane snapshot(width, height, random);
-            Plane expected = picture;
-            expected.rows.bits = expected.bytes.data();
-            std::vector<uint16_t> work(BlurWorkValues(width));
-            for (int iteration = 0; iteration < 2; ++iteration) {
-                BlurSweep(picture.rows, snapshot.rows, work.data(), passes);
-                BlurTwoPlanes(expected, snapshot);
+    for (int32_t bands : {1, 2, 3, 7}) {
+        for (int32_t height : {1, 2, 3, 4, 5, 9, 16}) {
+            for (int32_t width = 1; width <= 70; ++width) {
+                Plane picture(width, height, random);
+                const Plane snapshot(width, height, random);
+                Plane expected = picture;
+                expected.rows.bits = expected.bytes.data();
+                std::vector<uint16_t> work(BlurWorkValues(width, bands));
+                std::vector<uint8_t> copied(BlurCopiedBytes(width, bands));
+                for (int iteration = 0; iteration < 2; ++iteration) {
+                    BlurSweep(picture.rows, snapshot.rows, passes, bands, work.data(), copied.data(),
+                              RunBandsBackwards);
+                    BlurTwoPlanes(expected, snapshot);
+                }
+                ASSERT_EQ(picture.bytes, expected.bytes)
+                    << width << "x" << height << " in " << bands << " bands";
             }
-            ASSERT_EQ(picture.bytes, expected.bytes) << width << "x" << height;
         }
     }
 }

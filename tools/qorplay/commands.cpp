@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "png_io.h"
+#include "qor/ext.h"
 
 namespace qorplay {
 
@@ -21,7 +22,7 @@ const void* Point(Player& p, const Arg& a, Layout layout, ValueBuffer& b) {
         case Arg::Null:
             return nullptr;
         case Arg::Text:
-            return a.bytes.c_str();
+            return a.bytes.data();  // zero-terminated where it is kept
         case Arg::Value:
             break;
     }
@@ -54,12 +55,13 @@ void Deliver(Player& p, const Statement& st, const char* call, int32_t result, c
              size_t count) {
     p.Result(st, call, result);
     if (result != 0) return;
-    if (st.outs.empty()) {
+    const std::span<const std::string_view> outs = st.details->outs;
+    if (outs.empty()) {
         p.out() << p.Written(st) << " =";
         for (size_t i = 0; i < count; ++i) p.out() << " " << values[i];
         p.out() << "\n";
     }
-    for (size_t i = 0; i < st.outs.size() && i < count; ++i) p.SetVar(st.outs[i], values[i]);
+    for (size_t i = 0; i < outs.size() && i < count; ++i) p.SetVar(outs[i], values[i]);
 }
 
 void SetPairProp(int32_t film, int32_t prop, int32_t a, int32_t b) {
@@ -78,7 +80,7 @@ void MakeDisplay(Player& p, const Statement& st) {
                "no device context of " + std::to_string(w) + " x " + std::to_string(h) + " could be made");
         return;
     }
-    p.AddDisplayDc(st.name, dc);
+    p.AddDisplayDc(st.details->name, dc);
     const intptr_t target = dc;
     SetFilmProp(id, FILMPROP_TARGET_DC, &target);
     SetPairProp(id, FILMPROP_SIZE, w, h);
@@ -106,7 +108,7 @@ void MakeAction(Player& p, const Statement& st) {
     p.Bind(st, id, true);
     p.Result(st, "AddAction", id);
     if (id < 0) return;
-    for (const Expr& word : st.words) {
+    for (const Expr& word : st.details->words) {
         const int32_t w = I32(p.Eval(word));
         CallActMethod(id, ACTMETHOD_APPEND_WORD, &w);
     }
@@ -120,7 +122,10 @@ void Print(Player& p, const Statement& st) {
     std::string line;
     for (const Arg& a : st.args) {
         if (!line.empty()) line += ' ';
-        line += a.kind == Arg::Text ? a.bytes : std::to_string(p.Eval(a.expr));
+        if (a.kind == Arg::Text)
+            line += a.bytes;
+        else
+            line += std::to_string(p.Eval(a.expr));
     }
     p.out() << line << "\n";
 }
@@ -156,9 +161,15 @@ void ExecCall(Player& p, const Statement& st) {
             if (r == 0 && value) p.NoteSetting(id, st.layout == Layout::Handle ? b.handle : b.ints[0]);
             break;
         }
-        case Op::InitializeQOR:
-            p.Result(st, "InitializeQOR", InitializeQOR());
+        case Op::InitializeQOR: {
+            const int32_t r = InitializeQOR();
+            p.Result(st, "InitializeQOR", r);
+            // Scenes are written in any characters: draw those the face lacks
+            // from another face (a scene may switch it off again).
+            const int32_t on = 1;
+            if (r == 0) SetQORProp(QORPROP_GLYPH_FALLBACK, &on);
             break;
+        }
         case Op::TerminateQOR:
             p.Result(st, "TerminateQOR", TerminateQOR());
             break;

@@ -1,5 +1,5 @@
-// Which of the display's frames are pictures the scene composed, for the
-// outputs that write them (PNG files, the video).
+// Which of the display's frames are pictures the scene composed: the frames
+// of the output (PNG files, the video, the count of --frames).
 #pragma once
 
 #include "qor/host.h"

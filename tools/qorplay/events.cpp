@@ -25,7 +25,8 @@ std::string DescribeMessage(const QorMessage& m, const SubjectNamer& names) {
     const int64_t subject = QOR_EVENT_SUBJECT(m.wParam);
     const char* name = ConstantName("QOREVENT_", code);
     std::string text = name ? name : "event " + std::to_string(code);
-    text += " " + (name ? Part(EventSubject(code), subject, names) : "subject " + std::to_string(subject));
+    text += ' ';
+    text += name ? Part(EventSubject(code), subject, names) : "subject " + std::to_string(subject);
     const EventPart value = name ? EventValue(code) : EventPart::Number;
     // Markup notifications carry the 8 hex digits written after their code.
     if (name && value == EventPart::Number && EventSubject(code) == EventPart::Film) {

@@ -71,7 +71,8 @@ std::optional<int64_t> Apply(ExprOp::Kind kind, const int64_t* v, bool checked) 
 //   product := unary ('*' unary)*      unary := '-' unary | primary
 class ExprParser {
   public:
-    ExprParser(std::string_view text, const Scope& scope, Expr* out) : s_(text), scope_(scope), out_(out) {}
+    ExprParser(std::string_view text, const Scope& scope, std::vector<ExprOp>* out)
+        : s_(text), scope_(scope), out_(out) {}
 
     bool Run(std::string* error) {
         bool ok = Or();
@@ -98,8 +99,8 @@ class ExprParser {
         }
         return false;
     }
-    void Emit(ExprOp::Kind kind, int64_t value = 0, std::string name = {}) {
-        out_->ops.push_back({kind, value, std::move(name)});
+    void Emit(ExprOp::Kind kind, int64_t value = 0, std::string_view name = {}) {
+        out_->push_back({kind, value, name});
     }
 
     bool Or() {
@@ -148,6 +149,15 @@ class ExprParser {
         return ok;
     }
 
+    // Appended piece by piece: GCC 12 at -O3 takes "'" + std::string for an
+    // overlapping copy (-Wrestrict).
+    bool NotANumber(size_t start) {
+        std::string message = "'";
+        message += Excerpt(s_.substr(start));
+        message += "' is not a number";
+        return Fail(std::move(message));
+    }
+
     bool Number() {
         const size_t start = pos_;
         int64_t value = 0;
@@ -167,7 +177,7 @@ class ExprParser {
             double number = 0;
             const auto [end, ec] =
                 std::from_chars(s_.data() + pos_, s_.data() + s_.size(), number, std::chars_format::fixed);
-            if (ec != std::errc()) return Fail("'" + Excerpt(s_.substr(start)) + "' is not a number");
+            if (ec != std::errc()) return NotANumber(start);
             pos_ = static_cast<size_t>(end - s_.data());
             const std::string_view unit = s_.substr(pos_);
             double scale = 0;
@@ -183,8 +193,7 @@ class ExprParser {
                 return Fail("the number " + Excerpt(s_.substr(start, pos_ - start)) + " is beyond 32 bits");
             value = std::llround(total);
         }
-        if (pos_ < s_.size() && IsIdent(s_[pos_]))
-            return Fail("'" + Excerpt(s_.substr(start)) + "' is not a number");
+        if (pos_ < s_.size() && IsIdent(s_[pos_])) return NotANumber(start);
         Emit(ExprOp::Literal, value);
         return true;
     }
@@ -200,10 +209,10 @@ class ExprParser {
         return true;
     }
 
-    std::string Identifier() {
+    std::string_view Identifier() {
         const size_t start = pos_;
         while (pos_ < s_.size() && IsIdent(s_[pos_])) ++pos_;
-        return std::string(s_.substr(start, pos_ - start));
+        return s_.substr(start, pos_ - start);
     }
 
     bool Arguments(int count, const std::string& what) {
@@ -216,7 +225,7 @@ class ExprParser {
         return true;
     }
 
-    bool NameArgument(const std::string& what, std::string* name) {
+    bool NameArgument(const std::string& what, std::string_view* name) {
         if (!Eat('(')) return Fail(what + " needs (name)");
         Skip();
         *name = Identifier();
@@ -239,7 +248,7 @@ class ExprParser {
         if (c == '#') return Colour();
         if (c == '$') {
             ++pos_;
-            const std::string name = Identifier();
+            const std::string_view name = Identifier();
             if (name.empty()) return Fail("'$' needs a variable name");
             if (!scope_.isVar || !scope_.isVar(name))
                 return Fail("the variable $" + Excerpt(name) + " is not set above (set it with '-> " +
@@ -248,7 +257,7 @@ class ExprParser {
             return true;
         }
         if (!IsIdentStart(c)) return Fail(std::string("unexpected '") + c + "'");
-        const std::string word = Identifier();
+        const std::string_view word = Identifier();
         if (word == "rgb") {
             if (!Arguments(3, "rgb")) return false;
             Emit(ExprOp::Rgb);
@@ -260,17 +269,17 @@ class ExprParser {
             return true;
         }
         if (word == "dc") {
-            std::string name;
+            std::string_view name;
             if (!NameArgument("dc", &name)) return false;
             Emit(ExprOp::Dc, 0, name);
             return true;
         }
         if (word == "funcs") {
-            const size_t mark = out_->ops.size();
+            const size_t mark = out_->size();
             if (!Arguments(1, "funcs") || !Fold(mark)) return false;
-            if (out_->ops.size() != mark + 1 || out_->ops[mark].kind != ExprOp::Literal)
+            if (out_->size() != mark + 1 || (*out_)[mark].kind != ExprOp::Literal)
                 return Fail("funcs takes a constant REDRAWFUNC_ id");
-            out_->ops[mark].kind = ExprOp::Funcs;
+            (*out_)[mark].kind = ExprOp::Funcs;
             return true;
         }
         if (word == "window") {
@@ -300,9 +309,9 @@ class ExprParser {
     // Folds literal operations from `from` on into single literals; fails
     // when a folded value overflows.
     bool Fold(size_t from = 0) {
-        std::vector<ExprOp> folded(out_->ops.begin(), out_->ops.begin() + static_cast<long>(from));
-        for (size_t i = from; i < out_->ops.size(); ++i) {
-            const ExprOp& op = out_->ops[i];
+        std::vector<ExprOp> folded(out_->begin(), out_->begin() + static_cast<long>(from));
+        for (size_t i = from; i < out_->size(); ++i) {
+            const ExprOp& op = (*out_)[i];
             const size_t arity = static_cast<size_t>(Arity(op.kind));
             bool literal = arity > 0 && folded.size() >= arity + from;
             for (size_t k = 1; literal && k <= arity; ++k)
@@ -318,13 +327,13 @@ class ExprParser {
             folded.resize(folded.size() - arity);
             folded.push_back({ExprOp::Literal, *v, {}});
         }
-        out_->ops = std::move(folded);
+        *out_ = std::move(folded);
         return true;
     }
 
     std::string_view s_;
     const Scope& scope_;
-    Expr* out_;
+    std::vector<ExprOp>* out_;
     size_t pos_ = 0;
     int depth_ = 0;
     std::string error_;
@@ -336,8 +345,8 @@ int64_t ColourFromRgb(int64_t r, int64_t g, int64_t b) {
     return (r & 0xFF) | (g & 0xFF) << 8 | (b & 0xFF) << 16;
 }
 
-bool ParseExpr(std::string_view text, const Scope& scope, Expr* out, std::string* error) {
-    out->ops.clear();
+bool ParseExpr(std::string_view text, const Scope& scope, std::vector<ExprOp>* out, std::string* error) {
+    out->clear();
     return ExprParser(text, scope, out).Run(error);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,37 +15,37 @@
 namespace qorplay {
 
 struct ExprOp {
-    enum Kind { Literal, Name, Var, Dc, Funcs, Window, Add, Sub, Mul, Or, Neg, Rgb, PackXy };
+    enum Kind : uint8_t { Literal, Name, Var, Dc, Funcs, Window, Add, Sub, Mul, Or, Neg, Rgb, PackXy };
     Kind kind = Literal;
     int64_t value = 0;
-    std::string name;
+    std::string_view name;  // Name, Var, Dc: a view of the text parsed, or of its Program once kept
 };
 
-// Postfix program of one value.
+// The postfix program of one value, kept by a Program (see script.h).
 struct Expr {
-    std::vector<ExprOp> ops;
+    std::span<const ExprOp> ops;
     bool IsConstant() const { return ops.size() == 1 && ops[0].kind == ExprOp::Literal; }
     int64_t Constant() const { return ops.empty() ? 0 : ops[0].value; }
 };
 
 // What the parser knows while reading a value.
 struct Scope {
-    std::function<bool(const std::string&)> isName;  // a declared Film or Action
-    std::function<bool(const std::string&)> isVar;
-    std::function<std::optional<int64_t>(const std::string&)> local;  // labels of an action block
+    std::function<bool(std::string_view)> isName;  // a declared Film or Action
+    std::function<bool(std::string_view)> isVar;
+    std::function<std::optional<int64_t>(std::string_view)> local;  // labels of an action block
     bool suggest = true;  // "did you mean" for unknown names; off once errors are only counted
 };
 
-// Parses one word as a value. Literal parts are folded, so a value made only
-// of numbers and constants IsConstant(). On failure returns false with a
-// message.
-bool ParseExpr(std::string_view text, const Scope& scope, Expr* out, std::string* error);
+// Parses one word as a value into its postfix program. Literal parts are
+// folded, so a value made only of numbers and constants is one Literal. On
+// failure returns false with a message.
+bool ParseExpr(std::string_view text, const Scope& scope, std::vector<ExprOp>* out, std::string* error);
 
 // What a value needs when the line runs.
 struct EvalContext {
-    std::function<int64_t(const std::string&)> name;
-    std::function<int64_t(const std::string&)> var;
-    std::function<int64_t(const std::string&)> dc;
+    std::function<int64_t(std::string_view)> name;
+    std::function<int64_t(std::string_view)> var;
+    std::function<int64_t(std::string_view)> dc;
     std::function<int64_t(int64_t)> funcs;
     int64_t window = 0;
 };

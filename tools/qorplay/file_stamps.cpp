@@ -7,11 +7,12 @@ namespace qorplay {
 namespace {
 
 void AddPictures(const Statement& st, std::vector<std::string>* files) {
-    if ((st.op == Op::Picture || st.op == Op::Mask) && st.source && st.source->kind == SourceKind::Png) {
-        if (std::find(files->begin(), files->end(), st.source->path) == files->end())
-            files->push_back(st.source->path);
+    const Source* source = st.details->source.get();
+    if ((st.op == Op::Picture || st.op == Op::Mask) && source && source->kind == SourceKind::Png) {
+        if (std::find(files->begin(), files->end(), source->path) == files->end())
+            files->push_back(source->path);
     }
-    if (st.handler) AddPictures(*st.handler, files);
+    if (st.details->handler) AddPictures(*st.details->handler, files);
 }
 
 }  // namespace

@@ -31,13 +31,13 @@ bool FrameWriter::Prepare() {
     return true;
 }
 
-bool FrameWriter::operator()(Player& player, int64_t) {
+bool FrameWriter::operator()(Player& player, int64_t frame) {
     if (!prepared_ && !Prepare()) {
         player.StopRun(1);
         return false;
     }
     QorPixels px{};
-    if (QorGetDcPixels(player.OutputDc(), &px) == 0 && composed_.Shows(px) && shown_++ % every == 0) {
+    if ((frame - 1) % every == 0 && QorGetDcPixels(player.OutputDc(), &px) == 0) {
         const std::string path = (fs::path(dir) / FrameFileName(++written)).string();
         std::string error;
         if (!WriteBgrPng(path, px.bits, px.width, px.height, px.stride, &error)) {

@@ -1,12 +1,11 @@
-// Headless output: every (every-th) frame of the display as a PNG file,
-// numbered 1, 2, 3... as written.
+// Headless output: every (every-th) output frame of the display as a PNG
+// file, numbered 1, 2, 3... as written.
 #pragma once
 
 #include <cstdint>
 #include <ostream>
 #include <string>
 
-#include "composed_frames.h"
 #include "player.h"
 
 namespace qorplay {
@@ -26,8 +25,6 @@ struct FrameWriter {
   private:
     bool Prepare();
     bool prepared_ = false;
-    ComposedFrames composed_;
-    int64_t shown_ = 0;  // frames that count for --every
 };
 
 std::string FrameFileName(int64_t frame);

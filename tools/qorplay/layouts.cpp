@@ -18,6 +18,7 @@ Layout FilmPropLayout(int64_t propId) {
         case FILMPROP_TEXT_POS:
         case FILMPROP_SCALE:
         case FILMPROP_ANCHOR:
+        case FILMPROP_TEXT_SHADOW_OFFSET:
             return Layout::Pair;
         case FILMPROP_INVALIDATE_RECT:
         case FILMPROP_HIGHLIGHT_RECT:

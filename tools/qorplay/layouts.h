@@ -6,7 +6,7 @@
 
 namespace qorplay {
 
-enum class Layout {
+enum class Layout : uint8_t {
     Single,  // one int32_t
     Pair,    // two int32_t
     Rect,    // a packed rectangle: written as left top right bottom

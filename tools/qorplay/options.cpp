@@ -18,7 +18,7 @@ bool Number(const char* text, int64_t least, int64_t* out) {
 const char* Usage() {
     return "usage: qorplay [options] SCENE.qor\n"
            "Plays a scene script on the QOR engine (see docs/scene-format.md).\n"
-           "  --frames N    render exactly N frames (stop early, or go on after the script)\n"
+           "  --frames N    play exactly N frames, as written (stop early, or go on after the script)\n"
            "  --out DIR     write the frames as DIR/frame_NNNNN.png (headless default: frames)\n"
            "  --every K     write only every K-th frame\n"
            "  --events      print notifications as they arrive\n"

@@ -11,7 +11,7 @@ namespace qorplay {
 
 namespace {
 
-using Reader = std::function<void(SceneParser&, Cursor&, Statement&)>;
+using Reader = std::function<void(SceneParser&, Cursor&, StatementDraft&)>;
 
 Layout LayoutOf(const Expr& id, Layout (*table)(int64_t)) {
     return id.IsConstant() ? table(id.Constant()) : Layout::Single;
@@ -20,9 +20,7 @@ Layout LayoutOf(const Expr& id, Layout (*table)(int64_t)) {
 // The id of a setter decides what its value pointer points at, so it is
 // known when the line is read.
 Arg Id(SceneParser& p, Cursor& c, const std::string& what) {
-    Expr e;
-    e.ops.push_back({ExprOp::Literal, p.ConstantValue(c, what), {}});
-    return ValueArg(std::move(e));
+    return ValueArg(p.Literal(p.ConstantValue(c, what)));
 }
 
 std::string NameOf(const Expr& id) {
@@ -46,14 +44,14 @@ void SpendSized(SceneParser& p, const Expr& width, const Expr& height, const std
 
 // Statements that take only plain values, by count.
 Reader Plain(std::vector<std::string> operands) {
-    return [operands](SceneParser& p, Cursor& c, Statement& st) {
+    return [operands](SceneParser& p, Cursor& c, StatementDraft& st) {
         for (const std::string& what : operands) st.args.push_back(V(p, c, what));
     };
 }
 
 // A getter: its operands, then `-> var...`.
 Reader Getter(std::vector<std::string> operands, Layout (*table)(int64_t)) {
-    return [operands, table](SceneParser& p, Cursor& c, Statement& st) {
+    return [operands, table](SceneParser& p, Cursor& c, StatementDraft& st) {
         for (const std::string& what : operands) st.args.push_back(V(p, c, what));
         const Expr& id = st.args.back().expr;
         st.layout = table ? LayoutOf(id, table) : Layout::Single;
@@ -67,7 +65,7 @@ Layout Singles(int64_t) { return Layout::Single; }
 
 // A call on a subject with an id and one optional value pointer.
 Reader Call(const std::string& subject, const std::string& id) {
-    return [subject, id](SceneParser& p, Cursor& c, Statement& st) {
+    return [subject, id](SceneParser& p, Cursor& c, StatementDraft& st) {
         st.args.push_back(V(p, c, subject));
         st.args.push_back(V(p, c, id));
         st.args.push_back(c.AtEnd() ? NullArg() : p.ValueOrNull(c, "the value"));
@@ -75,18 +73,18 @@ Reader Call(const std::string& subject, const std::string& id) {
 }
 
 // picture|mask FILM SOURCE
-void PictureInto(SceneParser& p, Cursor& c, Statement& st) {
+void PictureInto(SceneParser& p, Cursor& c, StatementDraft& st) {
     st.args.push_back(V(p, c, "the Film"));
     auto source = std::make_shared<Source>();
     p.ReadSource(c, source.get());
-    st.source = std::move(source);
+    st.details.source = std::move(source);
 }
 
 const std::map<std::string, std::pair<Op, Reader>>& Readers() {
     static const std::map<std::string, std::pair<Op, Reader>> readers = {
         {"SetQORSetting",
          {Op::SetQORSetting,
-          [](SceneParser& p, Cursor& c, Statement& st) {
+          [](SceneParser& p, Cursor& c, StatementDraft& st) {
               st.args.push_back(Id(p, c, "the setting id"));
               st.layout = LayoutOf(st.args[0].expr, SettingLayout);
               st.args.push_back(p.Values(c, st.layout, NameOf(st.args[0].expr)));
@@ -96,7 +94,7 @@ const std::map<std::string, std::pair<Op, Reader>>& Readers() {
         {"RaiseQOREvent", {Op::RaiseQOREvent, Plain({"a", "b", "lParam"})}},
         {"SetQORProp",
          {Op::SetQORProp,
-          [](SceneParser& p, Cursor& c, Statement& st) {
+          [](SceneParser& p, Cursor& c, StatementDraft& st) {
               st.args.push_back(Id(p, c, "the property id"));
               st.layout = LayoutOf(st.args[0].expr, QorPropLayout);
               st.args.push_back(p.Values(c, st.layout, NameOf(st.args[0].expr)));
@@ -104,15 +102,15 @@ const std::map<std::string, std::pair<Op, Reader>>& Readers() {
         {"GetQORProp", {Op::GetQORProp, Getter({"the property id"}, Singles)}},
         {"AddFilm",
          {Op::AddFilm,
-          [](SceneParser& p, Cursor& c, Statement& st) {
-              st.name = p.Declare(c, false);
+          [](SceneParser& p, Cursor& c, StatementDraft& st) {
+              st.details.name = p.Declare(c, false);
               st.args.push_back(V(p, c, "the type word"));
           }}},
         {"RemoveFilm", {Op::RemoveFilm, Plain({"the Film"})}},
         {"RemoveFilmChildren", {Op::RemoveFilmChildren, Plain({"the Film"})}},
         {"SetFilmProp",
          {Op::SetFilmProp,
-          [](SceneParser& p, Cursor& c, Statement& st) {
+          [](SceneParser& p, Cursor& c, StatementDraft& st) {
               st.args.push_back(V(p, c, "the Film"));
               st.args.push_back(Id(p, c, "the property id"));
               st.layout = LayoutOf(st.args[1].expr, FilmPropLayout);
@@ -125,11 +123,12 @@ const std::map<std::string, std::pair<Op, Reader>>& Readers() {
         {"GetFilmProp", {Op::GetFilmProp, Getter({"the Film", "the property id"}, FilmPropLayout)}},
         {"CallFilmMethod", {Op::CallFilmMethod, Call("the Film", "the method id")}},
         {"AddAction",
-         {Op::AddAction, [](SceneParser& p, Cursor& c, Statement& st) { st.name = p.Declare(c, true); }}},
+         {Op::AddAction,
+          [](SceneParser& p, Cursor& c, StatementDraft& st) { st.details.name = p.Declare(c, true); }}},
         {"RemoveAction", {Op::RemoveAction, Plain({"the Action"})}},
         {"SetActProp",
          {Op::SetActProp,
-          [](SceneParser& p, Cursor& c, Statement& st) {
+          [](SceneParser& p, Cursor& c, StatementDraft& st) {
               st.args.push_back(V(p, c, "the Action"));
               st.args.push_back(V(p, c, "the property id"));
               st.args.push_back(p.ValueOrNull(c, "the value"));
@@ -144,13 +143,13 @@ const std::map<std::string, std::pair<Op, Reader>>& Readers() {
         {"GetRedrawFuncs", {Op::GetRedrawFuncs, Getter({"the effect id"}, nullptr)}},
         {"BitBltMask",
          {Op::BitBltMask,
-          [](SceneParser& p, Cursor& c, Statement& st) {
+          [](SceneParser& p, Cursor& c, StatementDraft& st) {
               st.args.push_back(V(p, c, "the Film"));
               // The plane is read as an address: only ids that give one.
               const int64_t plane = p.ConstantValue(c, "the plane");
               if (plane != FILMPROP_PIXELS && plane != FILMPROP_ALPHA && plane != FILMPROP_MASK)
                   throw ParseFailure{"the plane is FILMPROP_PIXELS, FILMPROP_ALPHA or FILMPROP_MASK"};
-              st.args.push_back(ValueArg(Expr{{{ExprOp::Literal, plane, {}}}}));
+              st.args.push_back(ValueArg(p.Literal(plane)));
               Plain({"dstX", "dstY", "width", "height", "the source device context", "srcX", "srcY"})(p, c,
                                                                                                       st);
           }}},
@@ -160,8 +159,8 @@ const std::map<std::string, std::pair<Op, Reader>>& Readers() {
 
         {"display",
          {Op::Display,
-          [](SceneParser& p, Cursor& c, Statement& st) {
-              st.name = p.Declare(c, false);
+          [](SceneParser& p, Cursor& c, StatementDraft& st) {
+              const std::string_view name = st.details.name = p.Declare(c, false);
               // Its device context is made as written: the size is known, bounded
               // and counted before anything runs.
               const char* sides[] = {"the width", "the height"};
@@ -171,15 +170,15 @@ const std::map<std::string, std::pair<Op, Reader>>& Readers() {
                   if (size[i] < 1 || size[i] > kMaxImageSide)
                       throw ParseFailure{"a display is 1 to " + std::to_string(kMaxImageSide) +
                                          " pixels on a side"};
-                  st.args.push_back(ValueArg(Expr{{{ExprOp::Literal, size[i], {}}}}));
+                  st.args.push_back(ValueArg(p.Literal(size[i])));
               }
-              p.SpendPicture(size[0], size[1], "the display '" + st.name + "'");
+              p.SpendPicture(size[0], size[1], "the display '" + std::string(name) + "'");
           }}},
         // film NAME TYPE [PARENT [X Y [W H]]]
         {"film",
          {Op::Film,
-          [](SceneParser& p, Cursor& c, Statement& st) {
-              st.name = p.Declare(c, false);
+          [](SceneParser& p, Cursor& c, StatementDraft& st) {
+              const std::string_view name = st.details.name = p.Declare(c, false);
               st.args.push_back(V(p, c, "the type word"));
               const size_t left = c.Left();
               if (left != 0 && left != 1 && left != 3 && left != 5)
@@ -187,17 +186,18 @@ const std::map<std::string, std::pair<Op, Reader>>& Readers() {
               const char* names[] = {"the parent", "x", "y", "the width", "the height"};
               for (size_t i = 0; i < left; ++i) st.args.push_back(V(p, c, names[i]));
               if (left == 5)
-                  SpendSized(p, st.args[4].expr, st.args[5].expr, "the picture of '" + st.name + "'");
+                  SpendSized(p, st.args[4].expr, st.args[5].expr,
+                             "the picture of '" + std::string(name) + "'");
           }}},
         {"picture", {Op::Picture, PictureInto}},
         {"mask", {Op::Mask, PictureInto}},
         // wait DURATION | wait N frames | wait EVENT [from SUBJECT] [timeout DURATION]
         {"wait",
          {Op::WaitTime,
-          [](SceneParser& p, Cursor& c, Statement& st) {
+          [](SceneParser& p, Cursor& c, StatementDraft& st) {
               if (c.PeekWord("event") || (!c.AtEnd() && c.Peek().text.starts_with("QOREVENT_"))) {
                   st.op = Op::WaitEvent;
-                  p.ReadEvent(c, st);
+                  p.ReadEvent(c, &st.details.event);
                   return;
               }
               st.args.push_back(V(p, c, "the time to wait"));
@@ -209,21 +209,21 @@ const std::map<std::string, std::pair<Op, Reader>>& Readers() {
         {"click", {Op::Click, Plain({})}},
         {"print",
          {Op::Print,
-          [](SceneParser& p, Cursor& c, Statement& st) {
+          [](SceneParser& p, Cursor& c, StatementDraft& st) {
               while (!c.AtEnd()) {
                   if (c.Peek().kind == Token::String)
-                      st.args.push_back(TextArg(c.Next("").text));
+                      st.args.push_back(p.Text(c.Next("").text));
                   else
                       st.args.push_back(V(p, c, "a value"));
               }
           }}},
         {"save",
          {Op::Save,
-          [](SceneParser&, Cursor& c, Statement& st) {
+          [](SceneParser& p, Cursor& c, StatementDraft& st) {
               const Token& t = c.Next("the PNG file name");
               if (t.kind != Token::String)
                   throw ParseFailure{"the PNG file name is a string in double quotes"};
-              st.args.push_back(TextArg(t.text));
+              st.args.push_back(p.Text(t.text));
           }}},
     };
     return readers;
@@ -231,22 +231,22 @@ const std::map<std::string, std::pair<Op, Reader>>& Readers() {
 
 }  // namespace
 
-void SceneParser::ReadStatement(Cursor& c, Statement& st, bool inHandler) {
+void SceneParser::ReadStatement(Cursor& c, StatementDraft& st, bool inHandler) {
     const Token& head = c.Next("a statement");
     if (head.kind != Token::Word) throw ParseFailure{"a line starts with a statement, not a string"};
     if (head.text == "on") {
         if (inHandler) throw ParseFailure{"'on' cannot stand inside 'on'"};
         st.op = Op::On;
-        ReadEvent(c, st);
+        ReadEvent(c, &st.details.event);
         if (c.AtEnd()) throw ParseFailure{"'on' needs a statement to run"};
-        auto handler = std::make_shared<Statement>();
-        handler->line = st.line;
-        handler->textBegin = st.textBegin;
-        handler->textSize = st.textSize;
-        ReadStatement(c, *handler, true);
-        if (handler->op == Op::WaitTime || handler->op == Op::WaitFrames || handler->op == Op::WaitEvent)
+        StatementDraft handler;
+        handler.line = st.line;
+        handler.textBegin = st.textBegin;
+        handler.textSize = st.textSize;
+        ReadStatement(c, handler, true);
+        if (handler.op == Op::WaitTime || handler.op == Op::WaitFrames || handler.op == Op::WaitEvent)
             throw ParseFailure{"the statement of an 'on' cannot wait"};
-        st.handler = std::move(handler);
+        st.details.handler = &program().KeepHandler(handler);
         return;
     }
     if (head.text == "action") throw ParseFailure{"an action block cannot stand here"};

@@ -1,6 +1,5 @@
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "constants.h"
 #include "parser_internal.h"
@@ -15,8 +14,8 @@ namespace {
 const std::set<std::string> kReserved = {"null", "window", "from", "timeout", "frames", "event",
                                          "end",  "rgb",    "xy",   "dc",      "funcs"};
 
-// Scene files beyond this size are refused unread: a statement takes a few
-// hundred bytes in memory, and no scene a person writes comes near.
+// Scene files beyond this size are refused unread: a statement takes up to
+// about 150 bytes in memory, and no scene a person writes comes near.
 constexpr uintmax_t kMaxSceneBytes = uintmax_t{16} << 20;
 
 // Why `path` cannot be read as a scene, or "" when it can.
@@ -90,8 +89,8 @@ std::vector<AssetEntry> SceneParser::ParseAssets(std::string_view text, std::vec
     return entries;
 }
 
-ParseResult SceneParser::Parse(std::string_view text) {
-    result_.program.source = std::string(text);
+ParseResult SceneParser::Parse(std::string text) {
+    result_.program.source = std::move(text);
     std::vector<Line> block;  // an action block gathered up to its `end`
     auto unclosed = [&] {
         Error(block[0].number, "this action block has no 'end'");
@@ -120,8 +119,8 @@ ParseResult SceneParser::Parse(std::string_view text) {
     return std::move(result_);
 }
 
-Statement SceneParser::StatementOf(const Line& line) const {
-    Statement st;
+StatementDraft SceneParser::DraftOf(const Line& line) const {
+    StatementDraft st;
     st.line = line.number;
     st.textBegin = static_cast<uint32_t>(line.text.data() - result_.program.source.data());
     st.textSize = static_cast<uint32_t>(line.text.size());
@@ -129,11 +128,11 @@ Statement SceneParser::StatementOf(const Line& line) const {
 }
 
 void SceneParser::ReadLine(const Line& line) {
-    Statement st = StatementOf(line);
+    StatementDraft st = DraftOf(line);
     Cursor c{&line.tokens};
     try {
         ReadStatement(c, st, false);
-        result_.program.statements.push_back(std::move(st));
+        result_.program.statements.push_back(result_.program.Keep(st));
     } catch (const ParseFailure& failure) {
         Error(line.number, failure.message);
     }
@@ -147,12 +146,12 @@ void SceneParser::ReadAction(const std::vector<Line>& block) {
     const Line& end = block.back();
     if (end.tokens.size() > 1) Error(end.number, "'end' stands alone on its line");
 
-    Statement st = StatementOf(head);
+    StatementDraft st = DraftOf(head);
     st.op = Op::Action;
     bool ok = true;
     try {
         Cursor c{&head.tokens, 1};
-        st.name = Declare(c, true);
+        st.details.name = Declare(c, true);
         if (!c.AtEnd()) st.args.push_back(ValueArg(Value(c, "the target Film")));
         End(c);
     } catch (const ParseFailure& failure) {
@@ -161,7 +160,7 @@ void SceneParser::ReadAction(const std::vector<Line>& block) {
     }
 
     // Labels first, so that jumps may point forward.
-    std::map<std::string, int64_t> labels;
+    std::map<std::string, int64_t, std::less<>> labels;
     int64_t index = 0;
     std::vector<std::pair<const Line*, size_t>> bodies;  // line, first token of its words
     for (size_t i = 1; i + 1 < block.size(); ++i) {
@@ -209,9 +208,7 @@ void SceneParser::ReadAction(const std::vector<Line>& block) {
                                         ? " (did you mean " + near + "?)"
                                         : "; write ACTOP_ names, or 'word VALUE' for raw words")};
             }
-            Expr opcode;
-            opcode.ops.push_back({ExprOp::Literal, k->value, {}});
-            st.words.push_back(opcode);
+            st.words.push_back(Literal(k->value));
             for (int i = 0; i < operands; ++i) {
                 if (c.AtEnd())
                     throw ParseFailure{op.text + " takes " + std::to_string(operands) + " operand" +
@@ -227,17 +224,17 @@ void SceneParser::ReadAction(const std::vector<Line>& block) {
         }
     }
     labels_ = nullptr;
-    if (ok) result_.program.statements.push_back(std::move(st));
+    if (ok) result_.program.statements.push_back(result_.program.Keep(st));
 }
 
 Scope SceneParser::MakeScope() const {
     Scope scope;
     scope.suggest = Listing();
-    scope.isName = [this](const std::string& n) { return IsName(n); };
-    scope.isVar = [this](const std::string& n) { return vars_.contains(n); };
+    scope.isName = [this](std::string_view n) { return IsName(n); };
+    scope.isVar = [this](std::string_view n) { return vars_.contains(n); };
     if (labels_) {
         const auto* labels = labels_;
-        scope.local = [labels](const std::string& n) -> std::optional<int64_t> {
+        scope.local = [labels](std::string_view n) -> std::optional<int64_t> {
             const auto it = labels->find(n);
             if (it == labels->end()) return std::nullopt;
             return it->second;
@@ -250,10 +247,14 @@ Expr SceneParser::Value(Cursor& c, const std::string& what) {
     const Token& t = c.Next(what);
     if (t.kind == Token::String) throw ParseFailure{what + " is a value, not a string"};
     if (t.text == "null") throw ParseFailure{what + " cannot be null here"};
-    Expr e;
     std::string error;
-    if (!ParseExpr(t.text, MakeScope(), &e, &error)) throw ParseFailure{error};
-    return e;
+    if (!ParseExpr(t.text, MakeScope(), &scratch_, &error)) throw ParseFailure{error};
+    return result_.program.KeepExpr(scratch_);
+}
+
+Expr SceneParser::Literal(int64_t value) {
+    const ExprOp literal{ExprOp::Literal, value, {}};
+    return result_.program.KeepExpr({&literal, 1});
 }
 
 int64_t SceneParser::ConstantValue(Cursor& c, const std::string& what) {
@@ -276,13 +277,13 @@ Arg SceneParser::EngineText(Cursor& c, const std::string& what) {
         c.Next(what);
         throw ParseFailure{what + " is a string in double quotes"};
     }
-    Arg arg = TextArg("");
+    std::string text;
     while (!c.AtEnd() && c.Peek().kind == Token::String) {
         std::string bytes, error;
         if (!EngineBytes(c.Next(what), &bytes, &error)) throw ParseFailure{what + ": " + error};
-        arg.bytes += bytes;
+        text += bytes;
     }
-    return arg;
+    return Text(text);
 }
 
 Arg SceneParser::TextOrNull(Cursor& c, const std::string& what) {
@@ -304,7 +305,7 @@ Arg SceneParser::Values(Cursor& c, Layout layout, const std::string& what) {
         ++c.pos;
         return NullArg();
     }
-    Arg arg = ValueArg({});
+    std::vector<Expr> parts;
     const int count = layout == Layout::Pair ? 2 : 4;
     const char* names[] = {"left", "top", "right", "bottom"};
     for (int i = 0; i < count; ++i) {
@@ -313,12 +314,14 @@ Arg SceneParser::Values(Cursor& c, Layout layout, const std::string& what) {
         if (c.AtEnd())
             throw ParseFailure{what + " takes " + std::to_string(count) + " values (" +
                                (layout == Layout::Pair ? "first second" : "left top right bottom") + ")"};
-        arg.parts.push_back(Value(c, what + " " + part));
+        parts.push_back(Value(c, what + " " + part));
     }
+    Arg arg = ValueArg({});
+    arg.parts = result_.program.KeepExprs(parts);
     return arg;
 }
 
-std::string SceneParser::Declare(Cursor& c, bool action) {
+std::string_view SceneParser::Declare(Cursor& c, bool action) {
     const Token& t = c.Next(action ? "the Action's name" : "the Film's name");
     if (t.kind != Token::Word || !IsIdentifier(t.text))
         throw ParseFailure{"'" + Excerpt(t.text) + "' is not a name"};
@@ -330,10 +333,10 @@ std::string SceneParser::Declare(Cursor& c, bool action) {
         throw ParseFailure{"'" + Excerpt(t.text) + "' already names " +
                            (it->second ? "an Action" : "a Film")};
     names_[t.text] = action;
-    return t.text;
+    return result_.program.KeepText(t.text);
 }
 
-void SceneParser::Outs(Cursor& c, size_t most, std::vector<std::string>* outs) {
+void SceneParser::Outs(Cursor& c, size_t most, std::vector<std::string_view>* outs) {
     if (!c.PeekWord("->")) return;
     ++c.pos;
     if (c.AtEnd()) throw ParseFailure{"'->' needs a variable name"};
@@ -345,7 +348,7 @@ void SceneParser::Outs(Cursor& c, size_t most, std::vector<std::string>* outs) {
         if (++count > most)
             throw ParseFailure{"this read gives " + std::to_string(most) + " value" + (most == 1 ? "" : "s")};
         vars_.insert(t.text);
-        outs->push_back(t.text);
+        outs->push_back(result_.program.KeepText(t.text));
     }
 }
 
@@ -448,27 +451,27 @@ void SceneParser::SpendPicture(int64_t width, int64_t height, const std::string&
 
 // EVENT [from SUBJECT] [timeout DURATION], EVENT being a QOREVENT_ name or
 // `event CODE`.
-void SceneParser::ReadEvent(Cursor& c, Statement& st) {
+void SceneParser::ReadEvent(Cursor& c, EventWait* out) {
     if (c.PeekWord("event"))
         ++c.pos;
     else if (c.AtEnd() || !c.Peek().text.starts_with("QOREVENT_"))
         throw ParseFailure{"an event is a QOREVENT_ name or 'event CODE'"};
-    st.eventCode = ConstantValue(c, "the event code");
+    out->code = ConstantValue(c, "the event code");
     if (c.PeekWord("from")) {
         ++c.pos;
-        st.hasSubject = true;
-        st.subject = Value(c, "the event's subject");
+        out->hasSubject = true;
+        out->subject = Value(c, "the event's subject");
     }
     if (c.PeekWord("timeout")) {
         ++c.pos;
-        st.timeoutMs = ConstantValue(c, "the timeout");
-        if (st.timeoutMs <= 0) throw ParseFailure{"the timeout must be positive"};
+        out->timeoutMs = ConstantValue(c, "the timeout");
+        if (out->timeoutMs <= 0) throw ParseFailure{"the timeout must be positive"};
     }
 }
 
 ParseResult ParseSceneText(std::string_view text, const std::string& path,
                            const std::vector<std::string>& assetDirs, uint64_t pictureBudget) {
-    return SceneParser(path, assetDirs, pictureBudget).Parse(text);
+    return SceneParser(path, assetDirs, pictureBudget).Parse(std::string(text));
 }
 
 std::vector<AssetEntry> ParseAssetList(std::string_view text, const std::string& path,
@@ -485,13 +488,17 @@ ParseResult ParseSceneFile(const std::string& path, const std::vector<std::strin
         return refused;
     }
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!in || ec) {
         refused.errors.push_back(path + ": cannot open the scene file");
         return refused;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseSceneText(text.str(), path, assetDirs, pictureBudget);
+    // Read in place: the text is held once, as the Program's source.
+    std::string text(size, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<size_t>(in.gcount()));
+    return SceneParser(path, assetDirs, pictureBudget).Parse(std::move(text));
 }
 
 }  // namespace qorplay

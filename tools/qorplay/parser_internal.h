@@ -40,27 +40,32 @@ class SceneParser {
   public:
     SceneParser(std::string path, std::vector<std::string> assetDirs,
                 uint64_t pictureBudget = kDefaultPictureBudget);
-    ParseResult Parse(std::string_view text);
+    // Reads `text`, which the Program keeps as its source.
+    ParseResult Parse(std::string text);
     std::vector<AssetEntry> ParseAssets(std::string_view text, std::vector<std::string>* errors);
 
-    // Operand readers, used by the statement readers.
+    // Operand readers, used by the statement readers. What they return is
+    // kept by the Program being read.
     Expr Value(Cursor& c, const std::string& what);
+    Expr Literal(int64_t value);
     int64_t ConstantValue(Cursor& c, const std::string& what);
     Arg ValueOrNull(Cursor& c, const std::string& what);
+    Arg Text(std::string_view bytes) { return TextArg(program().KeepText(bytes)); }
     Arg EngineText(Cursor& c, const std::string& what);
     Arg TextOrNull(Cursor& c, const std::string& what);
     Arg Values(Cursor& c, Layout layout, const std::string& what);
-    std::string Declare(Cursor& c, bool action);
-    void Outs(Cursor& c, size_t most, std::vector<std::string>* outs);
+    std::string_view Declare(Cursor& c, bool action);
+    void Outs(Cursor& c, size_t most, std::vector<std::string_view>* outs);
     void End(const Cursor& c);
     void ReadSource(Cursor& c, Source* out);
-    void ReadEvent(Cursor& c, Statement& st);
+    void ReadEvent(Cursor& c, EventWait* out);
     // Counts a picture of that size against the budget; `what` names it in
     // the error.
     void SpendPicture(int64_t width, int64_t height, const std::string& what);
     // Reads one statement from the cursor (used for whole lines and for the
     // statement of an `on`).
-    void ReadStatement(Cursor& c, Statement& st, bool inHandler);
+    void ReadStatement(Cursor& c, StatementDraft& st, bool inHandler);
+    Program& program() { return result_.program; }
 
   private:
     struct Line {
@@ -79,11 +84,11 @@ class SceneParser {
     // Splits `text` into lines and hands on each that holds words, one at a
     // time: only an action block is ever held whole.
     void ForEachLine(std::string_view text, const std::function<void(Line&&)>& take);
-    Statement StatementOf(const Line& line) const;
+    StatementDraft DraftOf(const Line& line) const;
     void ReadLine(const Line& line);
     // `block` runs from the `action` line to its `end`.
     void ReadAction(const std::vector<Line>& block);
-    bool IsName(const std::string& name) const { return names_.contains(name); }
+    bool IsName(std::string_view name) const { return names_.contains(name); }
     Scope MakeScope() const;
     std::string FindFile(const std::string& name) const;
     // A PNG file decoded once, however many statements use it.
@@ -92,9 +97,10 @@ class SceneParser {
     std::string path_;
     std::string dir_;
     std::vector<std::string> assetDirs_;
-    std::map<std::string, bool> names_;  // Films and Actions declared so far (true: an Action)
-    std::set<std::string> vars_;
-    const std::map<std::string, int64_t>* labels_ = nullptr;  // inside an action block
+    std::map<std::string, bool, std::less<>> names_;  // Films and Actions declared so far (true: an Action)
+    std::set<std::string, std::less<>> vars_;
+    const std::map<std::string, int64_t, std::less<>>* labels_ = nullptr;  // inside an action block
+    std::vector<ExprOp> scratch_;                                          // the value being read
     uint64_t pictureBudget_;
     uint64_t pictureBytes_ = 0;
     std::map<std::string, std::shared_ptr<const Image>> pngs_;  // by the file as found

@@ -36,8 +36,9 @@ uint8_t Grey(const uint8_t* p) {
 void LoadSource(Player& p, const Statement& st) {
     const auto film = static_cast<int32_t>(p.Eval(st.args[0].expr));
     // A PNG is shared by every statement that uses it: written from, never copied.
-    const Image generated = st.source->png ? Image{} : Generate(*st.source);
-    const Image& image = st.source->png ? *st.source->png : generated;
+    const Source& source = *st.details->source;
+    const Image generated = source.png ? Image{} : Generate(source);
+    const Image& image = source.png ? *source.png : generated;
     const int32_t size[2] = {image.width, image.height};
     const bool mask = st.op == Op::Mask;
     p.Trace(st, std::to_string(image.width) + " x " + std::to_string(image.height));

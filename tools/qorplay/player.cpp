@@ -76,16 +76,23 @@ void Player::Cleanup() {
 }
 
 bool Player::AdvanceFrame() {
-    if (options_.frames >= 0 && frame_ >= options_.frames) stop_ = true;
+    if (FramesDone()) stop_ = true;
     if (stop_) return false;
     QorAdvanceClock(interval_);
     ++frame_;
     elapsedMs_ += interval_;
     DrainMessages();
+    if (LeftOut()) return true;
+    ++outputFrames_;
     for (FrameHook& hook : hooks)
-        if (!hook(*this, frame_)) stop_ = true;
-    if (options_.frames >= 0 && frame_ >= options_.frames) stop_ = true;
+        if (!hook(*this, outputFrames_)) stop_ = true;
+    if (FramesDone()) stop_ = true;
     return !stop_;
+}
+
+bool Player::LeftOut() {
+    QorPixels px{};
+    return outputDc_ && QorGetDcPixels(outputDc_, &px) == 0 && !composed_.Shows(px);
 }
 
 void Player::Exec(const Statement& st) {
@@ -132,21 +139,22 @@ void Player::WaitFrames(const Statement& st) {
 }
 
 void Player::WaitEvent(const Statement& st) {
-    const int64_t subject = st.hasSubject ? Eval(st.subject) & 0xFFFF : 0;
-    const int64_t frames = (st.timeoutMs + interval_ - 1) / interval_;
-    bool found = TakePending(st.eventCode, st.hasSubject, subject);
+    const EventWait& event = st.details->event;
+    const int64_t subject = event.hasSubject ? Eval(event.subject) & 0xFFFF : 0;
+    const int64_t frames = (event.timeoutMs + interval_ - 1) / interval_;
+    bool found = TakePending(event.code, event.hasSubject, subject);
     for (int64_t i = 0; !found && i < frames && !stop_; ++i) {
         AdvanceFrame();
-        found = TakePending(st.eventCode, st.hasSubject, subject);
+        found = TakePending(event.code, event.hasSubject, subject);
     }
     scriptMs_ = elapsedMs_;
     if (found || stop_) return;
-    const char* name = ConstantName("QOREVENT_", st.eventCode);
+    const char* name = ConstantName("QOREVENT_", event.code);
     err_ << program_.path << ":" << st.line << ": error: no "
-         << (name ? name : "event " + std::to_string(st.eventCode))
-         << (st.hasSubject ? " from " + SubjectName(EventSubject(st.eventCode) == EventPart::Action, subject)
-                           : "")
-         << " arrived within " << st.timeoutMs << " ms (at frame " << frame_ << ")\n";
+         << (name ? name : "event " + std::to_string(event.code))
+         << (event.hasSubject ? " from " + SubjectName(EventSubject(event.code) == EventPart::Action, subject)
+                              : "")
+         << " arrived within " << event.timeoutMs << " ms (at frame " << frame_ << ")\n";
     StopRun(1);
 }
 
@@ -192,9 +200,10 @@ void Player::Handle(const QorMessage& m) {
         forget(subject);
     }
     for (const Statement* on : handlers_) {
-        if (on->eventCode != code) continue;
-        if (on->hasSubject && (Eval(on->subject) & 0xFFFF) != subject) continue;
-        Exec(*on->handler);
+        const EventWait& event = on->details->event;
+        if (event.code != code) continue;
+        if (event.hasSubject && (Eval(event.subject) & 0xFFFF) != subject) continue;
+        Exec(*on->details->handler);
     }
 }
 
@@ -210,36 +219,33 @@ void Player::Click() {
 
 int64_t Player::Eval(const Expr& e) {
     EvalContext context;
-    context.name = [this](const std::string& n) {
+    context.name = [this](std::string_view n) {
         const auto it = ids_.find(n);
         return it == ids_.end() ? int64_t{-1} : it->second;
     };
-    context.var = [this](const std::string& n) { return vars_[n]; };
-    context.dc = [this](const std::string& n) -> int64_t {
+    context.var = [this](std::string_view n) {
+        const auto it = vars_.find(n);
+        return it == vars_.end() ? int64_t{0} : it->second;
+    };
+    context.dc = [this](std::string_view n) -> int64_t {
         if (const auto it = displayDcs_.find(n); it != displayDcs_.end()) return it->second;
         intptr_t dc = 0;
         const auto it = ids_.find(n);
         if (it != ids_.end()) GetFilmProp(static_cast<int32_t>(it->second), FILMPROP_IMAGE_DC, &dc);
         return dc;
     };
-    context.funcs = [this](int64_t id) { return RedrawFuncsCopy(id); };
+    // The engine's table for each effect is constant: its address is the value.
+    context.funcs = [](int64_t id) {
+        return static_cast<int64_t>(reinterpret_cast<intptr_t>(GetRedrawFuncs(static_cast<int32_t>(id))));
+    };
     context.window = window_;
     return qorplay::Eval(e, context);
 }
 
-int64_t Player::RedrawFuncsCopy(int64_t effectId) {
-    // The engine has one table that each GetRedrawFuncs call overwrites; a
-    // copy per effect stays valid however the calls interleave with drains.
-    const RedrawFuncs* table = GetRedrawFuncs(static_cast<int32_t>(effectId));
-    if (!table) return 0;
-    RedrawFuncs& copy = funcs_[effectId];
-    copy = *table;
-    return reinterpret_cast<intptr_t>(&copy);
-}
-
 void Player::Bind(const Statement& st, int64_t id, bool action) {
-    ids_[st.name] = id;
-    if (id >= 0) (action ? actionNames_ : filmNames_)[id] = st.name;
+    const std::string_view name = st.details->name;
+    ids_.insert_or_assign(std::string(name), id);
+    if (id >= 0) (action ? actionNames_ : filmNames_)[id] = name;
 }
 
 std::string Player::SubjectName(bool action, int64_t id) const {
@@ -248,8 +254,8 @@ std::string Player::SubjectName(bool action, int64_t id) const {
     return it == names.end() ? std::to_string(id) : it->second;
 }
 
-void Player::AddDisplayDc(const std::string& name, QorHandle dc) {
-    displayDcs_[name] = dc;
+void Player::AddDisplayDc(std::string_view name, QorHandle dc) {
+    displayDcs_.insert_or_assign(std::string(name), dc);
     if (!outputDc_) outputDc_ = dc;
 }
 

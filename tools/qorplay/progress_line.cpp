@@ -38,7 +38,7 @@ int64_t MeasureFrames(const Program& program, const Options& options) {
     Player player(program, options, none, none);
     player.saveFiles = false;
     player.Run();
-    return player.FrameCount();
+    return player.OutputFrames();
 }
 
 bool ProgressLine::operator()(Player& player, int64_t frame) {

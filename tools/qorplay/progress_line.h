@@ -16,8 +16,8 @@ namespace qorplay {
 // `secondsLeft` negative while there is no rate to go by.
 std::string ProgressText(int64_t frame, int64_t total, int64_t sceneMs, double secondsLeft);
 
-// The frames a headless run of the scene takes: it is played once without
-// output. The manual clock makes the second run take the same frames.
+// The output frames a headless run of the scene takes: it is played once
+// without output. The manual clock makes the second run take the same frames.
 int64_t MeasureFrames(const Program& program, const Options& options);
 
 struct ProgressLine {

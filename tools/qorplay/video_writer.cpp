@@ -12,7 +12,7 @@ bool VideoWriter::Fail(Player& player, const std::string& error) {
 
 bool VideoWriter::operator()(Player& player, int64_t) {
     QorPixels px{};
-    if (QorGetDcPixels(player.OutputDc(), &px) != 0 || !composed_.Shows(px)) return true;
+    if (QorGetDcPixels(player.OutputDc(), &px) != 0) return true;
     std::string error;
     if (!video_) {
         video_ = OpenVideo(path, px.width, px.height, player.Fps(), &error);

@@ -7,7 +7,6 @@
 #include <ostream>
 #include <string>
 
-#include "composed_frames.h"
 #include "player.h"
 #include "video_encoder.h"
 
@@ -28,7 +27,6 @@ struct VideoWriter {
   private:
     bool Fail(Player& player, const std::string& error);
     std::unique_ptr<VideoEncoder> video_;
-    ComposedFrames composed_;
     int32_t width_ = 0, height_ = 0, fps_ = 0;
     bool failed_ = false;
 };

@@ -15,14 +15,15 @@ bool Is(const Expr& e, int64_t value) { return e.IsConstant() && e.Constant() ==
 
 bool IsValue(const Arg& a, int64_t value) { return a.kind == Arg::Value && Is(a.expr, value); }
 
-const std::string* NameIn(const Expr& e) {
-    return e.ops.size() == 1 && e.ops[0].kind == ExprOp::Name ? &e.ops[0].name : nullptr;
+// The Film a value names on its own, or "".
+std::string_view NameIn(const Expr& e) {
+    return e.ops.size() == 1 && e.ops[0].kind == ExprOp::Name ? e.ops[0].name : std::string_view();
 }
 
 // Whether the statement may make the engine compose a display; a value known
 // only while running counts as yes.
 bool Composes(const Statement& st) {
-    if (st.handler && Composes(*st.handler)) return true;
+    if (st.details->handler && Composes(*st.details->handler)) return true;
     switch (st.op) {
         case Op::Redraw:
             return true;
@@ -39,7 +40,7 @@ bool Composes(const Statement& st) {
     // FILMMETHOD_REDRAW_NOW as a method, a script word or a word appended.
     for (const Arg& a : st.args)
         if (IsValue(a, FILMMETHOD_REDRAW_NOW)) return true;
-    for (const Expr& word : st.words)
+    for (const Expr& word : st.details->words)
         if (Is(word, FILMMETHOD_REDRAW_NOW)) return true;
     return false;
 }
@@ -90,18 +91,17 @@ std::vector<std::string> SceneWarnings(const Program& program) {
     std::vector<std::pair<int, std::string>> found;
     const Statement* display = nullptr;
     bool composes = false;
-    std::map<std::string, int> unsized;  // text Films made without a size, by name
-    std::set<std::string> sized;
+    std::map<std::string_view, int> unsized;  // text Films made without a size, by name
+    std::set<std::string_view> sized;
     for (const Statement& st : program.statements) {
         if (st.op == Op::Display && !display) display = &st;
         composes = composes || Composes(st);
         // film NAME TYPE PARENT X Y WIDTH HEIGHT
-        if (IsTextFilm(st) && !(st.op == Op::Film && st.args.size() > 4)) unsized[st.name] = st.line;
+        if (IsTextFilm(st) && !(st.op == Op::Film && st.args.size() > 4)) unsized[st.details->name] = st.line;
         const bool setsProp = st.op == Op::SetFilmProp;
         if (setsProp && (IsValue(st.args[1], FILMPROP_SIZE) || IsValue(st.args[1], FILMPROP_IMAGE_SIZE)))
-            if (const std::string* name = NameIn(st.args[0].expr)) sized.insert(*name);
-        if (st.op == Op::Picture)
-            if (const std::string* name = NameIn(st.args[0].expr)) sized.insert(*name);
+            sized.insert(NameIn(st.args[0].expr));
+        if (st.op == Op::Picture) sized.insert(NameIn(st.args[0].expr));
         if (setsProp && IsValue(st.args[1], FILMPROP_TEXT) && st.args[2].kind == Arg::Text) {
             const size_t at = FirstAsciiCharacter(st.args[2].bytes);
             if (at != std::string_view::npos)
@@ -116,7 +116,7 @@ std::vector<std::string> SceneWarnings(const Program& program) {
                          "Redraw or FILMMETHOD_REDRAW_NOW every frame stays black"});
     for (const auto& [name, line] : unsized)
         if (!sized.contains(name))
-            found.push_back({line, "the text Film '" + name +
+            found.push_back({line, "the text Film '" + std::string(name) +
                                        "' has no size, so nothing it types will show (film NAME TYPE "
                                        "PARENT X Y WIDTH HEIGHT gives one)"});
     std::stable_sort(found.begin(), found.end(),
