@@ -116,6 +116,21 @@ void SampleBilinearPixel(const Picture& p, int64_t x0, int64_t y0, int32_t fx, i
     }
 }
 
+// SampleBilinearPixel for four pixels inside the picture, whose alphas
+// differ: the colour weighed by weight times alpha. Every sum fits 32
+// unsigned bits (65536 * 255 * 255 plus half of 65536 * 255).
+inline void MixByAlpha(const uint8_t* s0, const uint8_t* s1, const uint8_t* a0, const uint8_t* a1, int32_t fx,
+                       int32_t fy, uint8_t* colour, uint8_t* alpha) {
+    const uint32_t w00 = (256 - fx) * (256 - fy) * a0[0], w10 = fx * (256 - fy) * a0[1];
+    const uint32_t w01 = (256 - fx) * fy * a1[0], w11 = fx * fy * a1[1];
+    const uint32_t covered = w00 + w10 + w01 + w11;
+    *alpha = static_cast<uint8_t>((covered + 32768) >> 16);
+    if (covered == 0) return;
+    for (int ch = 0; ch < 3; ++ch)
+        colour[ch] = static_cast<uint8_t>(
+            (w00 * s0[ch] + w10 * s0[3 + ch] + w01 * s1[ch] + w11 * s1[3 + ch] + covered / 2) / covered);
+}
+
 // The weighted mean of four pixels' channel, as two lerps; the same integer
 // as the sum of the four weights times the bytes.
 inline uint8_t Mix(int32_t c00, int32_t c10, int32_t c01, int32_t c11, int32_t fx, int32_t fy) {
@@ -150,7 +165,7 @@ void SampleBilinear(const Picture& p, int64_t u, int64_t v, int64_t du, int64_t 
             const uint8_t* a1 = a0 + alphaStride;
             a = a0[0];
             if (a != a0[1] || a != a1[0] || a != a1[1]) {
-                SampleBilinearPixel(p, x0, y0, fx, fy, colour, alpha + i);
+                MixByAlpha(s0, s1, a0, a1, fx, fy, colour, alpha + i);
                 continue;
             }
             if (a == 0) {
