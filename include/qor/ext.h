@@ -152,8 +152,8 @@ extern "C" {
 /* ------------------------------------------------------------------------ */
 
 /* A Film's picture (its image, or what its children compose into it) drawn
- * into its parent zoomed, rotated about an anchor and flipped. A parent
- * point P shows the Film's own point
+ * into its parent zoomed, rotated about an anchor and flipped. The parent
+ * pixel whose centre is P shows the Film's own point
  *     u = A + M^-1 (P - (rect.left, rect.top) - A),
  * where A is the anchor and M = rotation * flip * scale; a point outside the
  * Film's picture is transparent. Positive angles turn clockwise on screen.
@@ -161,7 +161,9 @@ extern "C" {
  * transformed area, clipped to the parent as always, and changes inside it
  * reach the parent as such boxes. With scale 1, no rotation and no flip the
  * Film is drawn exactly as without these properties. A pure flip is an exact
- * mirror, and quarter turns at scale 1 move pixels without mixing them.
+ * mirror; quarter turns at scale 1 about a corner, or about the centre of a
+ * Film whose width and height are both even or both odd, move pixels
+ * without mixing them.
  *
  * Every Film type takes them except displays: a write to a display fails
  * with QORERR_FILM_INVALID and changes nothing. A value out of range fails
