@@ -86,38 +86,10 @@ void SampleNearest(const Picture& p, int64_t u, int64_t v, int64_t du, int64_t d
     }
 }
 
-// The four pixels around a point with 8-bit weights summing to 65536; a tap
-// outside the picture has alpha 0. Colour is mixed in proportion to weight
-// times alpha, so transparent pixels lend no colour; where all four alphas
-// are equal that is the plain weighted mean, taken without the division.
-void SampleBilinearPixel(const Picture& p, int64_t x0, int64_t y0, int32_t fx, int32_t fy, uint8_t* colour,
-                         uint8_t* alpha) {
-    const int32_t w[4] = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy};
-    const uint8_t* c[4] = {};
-    int32_t a[4];
-    for (int i = 0; i < 4; ++i) {
-        const int64_t x = x0 + (i & 1), y = y0 + (i >> 1);
-        a[i] = 0;
-        if (p.Holds(x, y)) {
-            c[i] = p.Colour(x, y);
-            a[i] = p.Alpha(x, y);
-        }
-    }
-    int64_t covered = 0;
-    for (int i = 0; i < 4; ++i) covered += int64_t{w[i]} * a[i];
-    *alpha = static_cast<uint8_t>((covered + 32768) >> 16);
-    if (covered == 0) return;
-    const bool even = a[0] == a[1] && a[1] == a[2] && a[2] == a[3];
-    for (int ch = 0; ch < 3; ++ch) {
-        int64_t sum = 0;
-        for (int i = 0; i < 4; ++i)
-            if (a[i]) sum += int64_t{w[i]} * (even ? 1 : a[i]) * c[i][ch];
-        colour[ch] = static_cast<uint8_t>(even ? (sum + 32768) >> 16 : (sum + covered / 2) / covered);
-    }
-}
-
-// SampleBilinearPixel for four pixels inside the picture, whose alphas
-// differ: the colour weighed by weight times alpha. Every sum fits 32
+// The four pixels around a point, rows s0 and s1 and their alphas a0 and
+// a1, with 8-bit weights summing to 65536. Colour is mixed in proportion to
+// weight times alpha, so transparent pixels lend no colour; where the four
+// alphas are equal that is the plain weighted mean (Mix). Every sum fits 32
 // unsigned bits (65536 * 255 * 255 plus half of 65536 * 255).
 inline void MixByAlpha(const uint8_t* s0, const uint8_t* s1, const uint8_t* a0, const uint8_t* a1, int32_t fx,
                        int32_t fy, uint8_t* colour, uint8_t* alpha) {
@@ -129,6 +101,21 @@ inline void MixByAlpha(const uint8_t* s0, const uint8_t* s1, const uint8_t* a0, 
     for (int ch = 0; ch < 3; ++ch)
         colour[ch] = static_cast<uint8_t>(
             (w00 * s0[ch] + w10 * s0[3 + ch] + w01 * s1[ch] + w11 * s1[3 + ch] + covered / 2) / covered);
+}
+
+// MixByAlpha at the picture's edge: the four pixels are gathered, those
+// outside the picture transparent.
+void MixAtEdge(const Picture& p, int64_t x0, int64_t y0, int32_t fx, int32_t fy, uint8_t* colour,
+               uint8_t* alpha) {
+    uint8_t rows[2][6] = {}, alphas[2][2] = {};
+    for (int j = 0; j < 2; ++j) {
+        for (int i = 0; i < 2; ++i) {
+            if (!p.Holds(x0 + i, y0 + j)) continue;
+            std::copy_n(p.Colour(x0 + i, y0 + j), 3, &rows[j][3 * i]);
+            alphas[j][i] = p.Alpha(x0 + i, y0 + j);
+        }
+    }
+    MixByAlpha(rows[0], rows[1], alphas[0], alphas[1], fx, fy, colour, alpha);
 }
 
 // The weighted mean of four pixels' channel, as two lerps; the same integer
@@ -154,7 +141,7 @@ void SampleBilinear(const Picture& p, int64_t u, int64_t v, int64_t du, int64_t 
             if (x0 < p.left - 1 || x0 >= p.right || y0 < p.top - 1 || y0 >= p.bottom)
                 alpha[i] = 0;
             else
-                SampleBilinearPixel(p, x0, y0, fx, fy, colour, alpha + i);
+                MixAtEdge(p, x0, y0, fx, fy, colour, alpha + i);
             continue;
         }
         const uint8_t* s0 = p.Colour(x0, y0);
