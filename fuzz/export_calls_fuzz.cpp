@@ -68,6 +68,10 @@ constexpr int32_t kFilmProps[] = {FILMPROP_PARENT,
                                   FILMPROP_CELL_X,
                                   FILMPROP_CELL_Y,
                                   FILMPROP_BLEND_MODE,
+                                  FILMPROP_TEXT_OUTLINE_WIDTH,
+                                  FILMPROP_TEXT_OUTLINE_COLOR,
+                                  FILMPROP_TEXT_SHADOW_OFFSET,
+                                  FILMPROP_TEXT_SHADOW_COLOR,
                                   0x10003000,
                                   0x10003001,
                                   0x1000400C};
@@ -262,7 +266,8 @@ void Step(Bytes& in, Contexts& dcs) {
             QorAdvanceClock(in.U8() % 70);
             break;
         case 20: {  // engine properties; the text style ones are put back by every reset
-            const int32_t prop = static_cast<int32_t>(in.U8() % 20);
+            const int32_t pick = static_cast<int32_t>(in.U8() % 21);
+            const int32_t prop = pick == 20 ? QORPROP_GLYPH_FALLBACK : pick;
             if (prop == QORPROP_TEXT_FACE && !none) {
                 SetQORProp(prop, in.U8() % 2 ? "IPAGothic" : "\x82\x6c\x82\x72 nothing");
             } else {
@@ -310,7 +315,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetQORProp(QORPROP_AUTO_REDRAW, &mode);
     for (int32_t steps = 0; !in.Empty() && steps < 256; ++steps) Step(in, dcs);
 
-    // The default text style and the frame rate go back to their start values.
+    // The default text style, the glyph fallback and the frame rate go back to
+    // their start values.
     const int32_t fps = 30, cell = 24, white = 0xFFFFFF, zero = 0;
     SetQORSetting(QORSETTING_FPS, &fps);
     SetQORProp(QORPROP_TEXT_FACE, "\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e");
@@ -318,6 +324,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SetQORProp(prop, &cell);
     SetQORProp(QORPROP_TEXT_COLOR, &white);
     SetQORProp(QORPROP_TEXT_WAIT, &zero);
+    SetQORProp(QORPROP_GLYPH_FALLBACK, &zero);
     qorfuzz::ResetEngine();
     return 0;
 }

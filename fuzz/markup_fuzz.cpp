@@ -1,6 +1,7 @@
 // Arbitrary markup, given to a text Film in two pieces that may split any
 // unit: the interpreter must read only the text it holds, end on it, and
 // leave the counts agreeing; the count of each piece must stay inside it.
+// The first byte also picks the layout: wrapping and the ruby codes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -60,10 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t split = 1 + data[0] % size;
     qor::TextState& t = film->text;
     qor::ResetTextStyle(t);
+    t.layout.wrap = data[0] % 3;
+    t.layout.ruby = (data[0] & 4) != 0;
 
     // The first piece alone, in a buffer of exactly its size.
     char* first = Piece(data + 1, split - 1);
-    const int32_t counted = qor::CountDisplayUnits(first);
+    const int32_t counted = qor::CountDisplayUnits(first, qor::GrammarOf(t.layout));
     std::free(t.buffer);
     t.length = static_cast<int32_t>(std::strlen(first));
     t.buffer = first;

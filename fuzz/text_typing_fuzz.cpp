@@ -83,11 +83,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             case 7: {
                 static constexpr int32_t kAttributes[] = {
-                    FILMPROP_TEXT_HEIGHT, FILMPROP_TEXT_ADVANCE, FILMPROP_TEXT_LINE_ADVANCE,
-                    FILMPROP_TEXT_WAIT,   FILMPROP_TEXT_X,       FILMPROP_TEXT_Y};
+                    FILMPROP_TEXT_HEIGHT,       FILMPROP_TEXT_ADVANCE, FILMPROP_TEXT_LINE_ADVANCE,
+                    FILMPROP_TEXT_WAIT,         FILMPROP_TEXT_X,       FILMPROP_TEXT_Y,
+                    FILMPROP_TEXT_OUTLINE_WIDTH};
                 const int32_t prop = in.Pick(kAttributes);
                 int32_t value = in.Value();
                 if (prop == FILMPROP_TEXT_HEIGHT) value %= 64;  // large cells only cost time
+                if (prop == FILMPROP_TEXT_OUTLINE_WIDTH) {  // 5 and over are refused; a shadow comes along
+                    SetPair(text, FILMPROP_TEXT_SHADOW_OFFSET, (value >> 8) % 9 - 4, (value >> 16) % 9 - 4);
+                    value %= 6;
+                }
                 SetInt(text, prop, value);
                 break;
             }
@@ -98,6 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 } else {
                     const int32_t id = in.Id(qorfuzz::kMaxFilms);
                     SetQORProp(QORPROP_MARKUP_IMAGE_FILM, &id);
+                    const int32_t fallback = op >> 5 & 1;
+                    SetQORProp(QORPROP_GLYPH_FALLBACK, &fallback);
                 }
                 break;
             default:

@@ -118,6 +118,59 @@ QOR_API uint32_t QorClockNow(void) QOR_NOEXCEPT;
    Returns -1 when the manual clock is not in use, else 0. */
 QOR_API int32_t QorAdvanceClock(uint32_t ms) QOR_NOEXCEPT;
 
+/* ---- Text ----------------------------------------------------------------- */
+
+/* Text Films read Shift-JIS (CP932) markup in which every single byte is a
+   code, so text proper must be two-byte characters. QorUtf8ToMarkup writes
+   that markup from UTF-8, where the codes stand apart in braces:
+
+       "{C0030F020}Hello, world!{O}\nBye.{DFF0000}"
+
+   Text proper (everything outside braces):
+     - ASCII letters, digits and punctuation become their full-width forms,
+       the space the ideographic space, so that "Hello" shows as Ｈｅｌｌｏ
+       instead of being read as codes; "{{" is a literal '{' (shown ｛);
+     - a line feed stays a line feed (a code that needs no braces);
+     - any other character becomes its two-byte CP932 form.
+   An escape {...} holds markup codes exactly as the engine reads them: a
+   line feed or a letter 'A' to 'T' with its hex operands ('E' with its
+   name bytes, counted in CP932), and the ruby codes 'U', 'V', 'W' of
+   ext.h. Its characters go through unwidened, so a face name may be
+   Japanese. An escape must hold whole codes: "{C30}" is refused, since 'C'
+   takes four hex digits.
+
+   With QORTEXT_ASCII_AS_CODES, ASCII passes unchanged and braces mean
+   nothing: for text whose codes are already written in place
+   ("C0030こんにちはO"). */
+#define QORTEXT_ASCII_AS_CODES 1
+
+/* Why a conversion failed (QorTextError.reason). */
+#define QORTEXT_OK          0
+#define QORTEXT_NO_CP932    1 /* a character of text proper has no two-byte CP932 form
+                                 (for example U+2211, an emoji, a half-width katakana,
+                                 a tab); codePoint names it */
+#define QORTEXT_BAD_UTF8    2 /* the bytes at offset are not UTF-8 */
+#define QORTEXT_BAD_ESCAPE  3 /* the escape at offset is not closed, or not whole codes */
+#define QORTEXT_BAD_ARGUMENT 4 /* a null text, an unknown flag, a negative size, or a text
+                                  of 1 GiB or more */
+
+/* Where a conversion stopped: the first fault in the text. */
+typedef struct QorTextError {
+    int32_t reason;     /* QORTEXT_* */
+    int32_t offset;     /* byte offset in the UTF-8 text of the character or of the '{';
+                           -1 with QORTEXT_OK and QORTEXT_BAD_ARGUMENT */
+    uint32_t codePoint; /* with QORTEXT_NO_CP932, the character; else 0 */
+} QorTextError;
+
+/* Converts zero-terminated UTF-8 `utf8` (flags 0 or QORTEXT_ASCII_AS_CODES)
+   into `out`, a buffer of `outSize` bytes, as snprintf does: it writes at
+   most outSize - 1 bytes and a terminating 0, and returns the length of the
+   whole markup, terminator not counted; call it with a null `out` and size
+   0 to learn the size. On a fault it returns -1 and writes an empty string
+   (when outSize > 0). `error` may be null; else it receives the outcome. */
+QOR_API int32_t QorUtf8ToMarkup(const char* utf8, int32_t flags, char* out, int32_t outSize,
+                                QorTextError* error) QOR_NOEXCEPT;
+
 /* ---- Diagnostics --------------------------------------------------------- */
 
 /* The engine's last error code (QORERR_...): the code stored by the most

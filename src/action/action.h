@@ -34,7 +34,7 @@ struct Action {
     int32_t stepDuration;
     int32_t stepElapsed;
     // Time of a progress call that the step budget did not let the Action
-    // use; the next call hands it out first.
+    // use, at most that call's own; the next call hands it out first.
     int32_t owedTime;
     // Kept apart from the per-step scratch, which the interpreter zeroes: the
     // curve set for the next animation, and the one the running animation

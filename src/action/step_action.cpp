@@ -122,8 +122,11 @@ void StepAction(Action& a, int32_t elapsed) {
         a.state = ACTSTATE_STOPPED;
         return;
     }
-    // Summed in 64 bits: a cycle without time owes more at every progress.
     RunSteps(a, static_cast<int32_t>(std::min<int64_t>(int64_t{elapsed} + a.owedTime, INT32_MAX)));
+    // A run the budget cuts owes the next progress at most this one's time:
+    // a cycle without time never uses any, and banking every frame it spins
+    // through would later let the Action race ahead by all of them.
+    a.owedTime = std::min(a.owedTime, elapsed);
 }
 
 void ProgressActions(int32_t elapsed) {

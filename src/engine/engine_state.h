@@ -36,8 +36,8 @@ struct EngineState {
 
     Film** filmTable = nullptr;  // maxFilms slots
     // Where the search for the lowest free Film slot starts: every slot below
-    // it is taken (see CreateFilm).
-    std::atomic<uint64_t> filmSlotHint{0};
+    // it is taken. AddFilm and the removals keep it under the drain lock.
+    int32_t filmSlotHint = 0;
     // Set once a Film shows or links another Film's planes; until then a
     // removal has no links to undo.
     bool anySourceLinks = false;

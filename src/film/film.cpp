@@ -45,21 +45,10 @@ int32_t LowestFreeRow(Film** column, int32_t rows, int32_t from = 0) {
     return -1;
 }
 
-// The slot hint packs the slot below which every slot is taken (low half)
-// with a count of the slots emptied (high half): a search that raced with a
-// removal then cannot raise the hint past the slot the removal freed.
-uint64_t PackSlotHint(uint32_t below, uint64_t emptied) { return emptied << 32 | below; }
-int32_t HintedSlot(uint64_t hint, int32_t slots) {
-    return static_cast<int32_t>(std::min<uint64_t>(hint & 0xFFFFFFFFu, static_cast<uint64_t>(slots)));
-}
-
+// A slot emptied below the hint becomes the lowest free one.
 void NoteSlotEmptied(int32_t slot) {
-    std::atomic<uint64_t>& hint = Engine().filmSlotHint;
-    uint64_t current = hint.load();
-    while (!hint.compare_exchange_weak(
-        current, PackSlotHint(static_cast<uint32_t>(std::min<uint64_t>(current & 0xFFFFFFFFu, slot)),
-                              (current >> 32) + 1))) {
-    }
+    int32_t& hint = Engine().filmSlotHint;
+    hint = std::min(hint, slot);
 }
 
 }  // namespace
@@ -138,8 +127,8 @@ int32_t CreateFilm(uint32_t type) {
         SetLastError(QORERR_FILM_RANGE);
         return -1;
     }
-    uint64_t hint = engine.filmSlotHint.load();
-    const int32_t slot = LowestFreeRow(engine.filmTable, engine.maxFilms, HintedSlot(hint, engine.maxFilms));
+    const int32_t slot =
+        LowestFreeRow(engine.filmTable, engine.maxFilms, std::min(engine.filmSlotHint, engine.maxFilms));
     if (slot < 0) {
         SetLastError(QORERR_FILM_RANGE);
         return -1;
@@ -148,9 +137,7 @@ int32_t CreateFilm(uint32_t type) {
     if (film == nullptr) return -1;
     ConstructFilm(film);
     engine.filmTable[slot] = film;
-    // Unless a slot was emptied meanwhile, every slot up to this one is taken.
-    engine.filmSlotHint.compare_exchange_strong(hint,
-                                                PackSlotHint(static_cast<uint32_t>(slot) + 1, hint >> 32));
+    engine.filmSlotHint = slot + 1;  // the search found every slot below it taken
     ++engine.filmCount;
     film->displaySlot = -1;
 

@@ -128,6 +128,15 @@ int32_t WriteTextAttribute(Film& film, PropValue& v) {
     return 0;
 }
 
+// Text layout: wrapping and ruby.
+int32_t WriteTextWrap(Film& film, PropValue& v);
+int32_t WriteTextWrapWidth(Film& film, PropValue& v);
+int32_t WriteTextRuby(Film& film, PropValue& v);
+void ReadTextRuby(Film& film, PropValue& v);
+int32_t WriteTextRubyHeight(Film& film, PropValue& v);
+int32_t WriteTextRubyColor(Film& film, PropValue& v);
+void ReadTextRubyColor(Film& film, PropValue& v);
+
 // Areas, freezing and transitions.
 int32_t WriteInvalidateRect(Film& film, PropValue& v);
 int32_t WriteHighlightRect(Film& film, PropValue& v);

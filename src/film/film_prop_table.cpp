@@ -33,6 +33,10 @@ int32_t* EffectLevel(Film& f) { return &f.effectLevel; }
 int32_t* EffectParam1(Film& f) { return &f.effectParam1; }
 int32_t* EffectParam2(Film& f) { return &f.effectParam2; }
 int32_t* EffectParam3(Film& f) { return &f.effectParam3; }
+int32_t* TextWrap(Film& f) { return &f.text.layout.wrap; }
+int32_t* TextWrapWidth(Film& f) { return &f.text.layout.wrapWidth; }
+int32_t* RubyHeight(Film& f) { return &f.text.layout.rubyHeight; }
+int32_t* RubyAdvance(Film& f) { return &f.text.layout.rubyAdvance; }
 
 void ReadTextColor(Film& f, PropValue& v) { v.value = static_cast<int32_t>(f.text.color); }
 
@@ -130,6 +134,17 @@ constexpr std::array kRows = {
     FilmPropRow{FILMPROP_ANCHOR, L::kPair, G::kNone, C::kBoth, WriteAnchor, ReadAnchor},
     FilmPropRow{FILMPROP_FLIP, L::kSingle, G::kNone, C::kBoth, WriteFlip, ReadFlip},
     FilmPropRow{FILMPROP_FILTER, L::kSingle, G::kNone, C::kBoth, WriteFilter, ReadFilter},
+    // Text layout: shapes what the markup draws next, draws nothing itself.
+    FilmPropRow{FILMPROP_TEXT_WRAP, L::kSingle, G::kText, C::kNone, WriteTextWrap, ReadField<TextWrap>},
+    FilmPropRow{FILMPROP_TEXT_WRAP_WIDTH, L::kSingle, G::kText, C::kNone, WriteTextWrapWidth,
+                ReadField<TextWrapWidth>},
+    FilmPropRow{FILMPROP_TEXT_RUBY, L::kSingle, G::kText, C::kNone, WriteTextRuby, ReadTextRuby},
+    FilmPropRow{FILMPROP_TEXT_RUBY_HEIGHT, L::kSingle, G::kText, C::kNone, WriteTextRubyHeight,
+                ReadField<RubyHeight>},
+    FilmPropRow{FILMPROP_TEXT_RUBY_ADVANCE, L::kSingle, G::kText, C::kNone, WriteField<RubyAdvance>,
+                ReadField<RubyAdvance>},
+    FilmPropRow{FILMPROP_TEXT_RUBY_COLOR, L::kSingle, G::kText, C::kNone, WriteTextRubyColor,
+                ReadTextRubyColor},
     // Text decoration: like the style, it applies to the characters drawn next.
     FilmPropRow{FILMPROP_TEXT_OUTLINE_WIDTH, L::kSingle, G::kText, C::kNone, WriteOutlineWidth,
                 ReadOutlineWidth},

@@ -77,8 +77,12 @@ void StoreReset(RegionStore& s, int32_t width, int32_t height) {
     s.live = 0;
     int32_t shift = kMinCellShift;
     while (shift < 30 && (std::max(width, height) >> shift) >= kMaxCellsPerSide) ++shift;
-    const int32_t columns = std::max(1, (width + (1 << shift) - 1) >> shift);
-    const int32_t rows = std::max(1, (height + (1 << shift) - 1) >> shift);
+    // Rounded up in 64 bits: an owner near the 32-bit limit must not overflow.
+    const auto cellsFor = [shift](int32_t extent) {
+        return std::max(1, static_cast<int32_t>((int64_t{extent} + (int64_t{1} << shift) - 1) >> shift));
+    };
+    const int32_t columns = cellsFor(width);
+    const int32_t rows = cellsFor(height);
     if (shift != s.cellShift || columns != s.columns || rows != s.rows) {
         s.cellShift = shift;
         s.columns = columns;

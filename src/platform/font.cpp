@@ -83,6 +83,7 @@ FT_Size FallbackScaleOf(Font& font, FT_Face face) {
     for (const FallbackScale& fallback : font.fallbacks) {
         if (fallback.face == face) return fallback.size;
     }
+    font.fallbacks.reserve(font.fallbacks.size() + 1);  // may throw, before the scale is taken
     FT_Size size = AcquireScale(face, font.request);
     if (size == nullptr) return nullptr;
     font.fallbacks.push_back(FallbackScale{face, size});

@@ -8,11 +8,12 @@
 namespace qor::platform {
 namespace {
 
-// One iconv descriptor per direction, opened on first use. A descriptor holds
+// One iconv descriptor per conversion, opened on first use. A descriptor holds
 // shift state and is not safe for concurrent use, hence the lock.
 struct Converter {
-    explicit Converter(const char* target) : to(target) {}
+    Converter(const char* target, const char* source) : to(target), from(source) {}
     const char* to;
+    const char* from;
     std::mutex lock;
     iconv_t cd = reinterpret_cast<iconv_t>(-1);
     bool tried = false;
@@ -22,7 +23,7 @@ struct Converter {
         std::lock_guard guard(lock);
         if (!tried) {
             tried = true;
-            cd = iconv_open(to, "CP932");
+            cd = iconv_open(to, from);
         }
         if (cd == reinterpret_cast<iconv_t>(-1)) return -1;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);  // forget the state of a failed call
@@ -37,16 +38,34 @@ struct Converter {
 };
 
 Converter& ToUtf32() {
-    static Converter c("UTF-32LE");
+    static Converter c("UTF-32LE", "CP932");
     return c;
 }
 
 Converter& ToUtf8() {
-    static Converter c("UTF-8");
+    static Converter c("UTF-8", "CP932");
+    return c;
+}
+
+Converter& FromUtf32() {
+    static Converter c("CP932", "UTF-32LE");
     return c;
 }
 
 }  // namespace
+
+int32_t UnicodeToShiftJis(uint32_t codePoint, char out[2]) {
+    const unsigned char in[4] = {
+        static_cast<unsigned char>(codePoint), static_cast<unsigned char>(codePoint >> 8),
+        static_cast<unsigned char>(codePoint >> 16), static_cast<unsigned char>(codePoint >> 24)};
+    char converted[8];
+    const ptrdiff_t n =
+        FromUtf32().Convert(reinterpret_cast<const char*>(in), sizeof in, converted, sizeof converted);
+    if (n < 1 || n > 2) return 0;
+    out[0] = converted[0];
+    out[1] = converted[n - 1];
+    return static_cast<int32_t>(n);
+}
 
 uint32_t ShiftJisToUnicode(uint32_t code) {
     if (code > 0xFFFF) return 0;

@@ -40,27 +40,30 @@ void PutColor(uint8_t* bgr, uint32_t color) {
 }
 
 // Lays the glyph, its grown shape (border, may be null) and the shadow of
-// the shape over the planes in the cell rectangle `box`, at the pen.
-void Lay(Film& film, const GlyphEntry& glyph, const GlyphEntry* border, Rect box) {
-    TextState& text = film.text;
+// the shape over the planes in the cell rectangle `box`, with the cell at
+// (penX, penY).
+void Lay(Film& film, const TextState& text, int32_t penX, int32_t penY, const GlyphEntry& glyph,
+         const GlyphEntry* border, Rect box) {
     const TextDecoration& d = *text.decoration;
     const GlyphEntry* shape = border != nullptr ? border : &glyph;
     const bool shadow = d.shadowX != 0 || d.shadowY != 0;
     PixelBuffer& alpha = film.image.alpha;
     PixelBuffer& pixels = film.image.pixels;
-    if (alpha.bits == nullptr || pixels.bits == nullptr) return;
+    if (alpha.bits == nullptr || pixels.bits == nullptr || alpha.bytesPerPixel != 1 ||
+        pixels.bytesPerPixel != 3)
+        return;
 
     Rect drawn = box;
-    ShiftRect(drawn, text.penX, text.penY);
+    ShiftRect(drawn, penX, penY);
     const Rect planes{0, 0, std::min(UsableWidth(alpha), UsableWidth(pixels)),
                       std::min(UsableHeight(alpha), UsableHeight(pixels))};
     if (RectIntersect(drawn, planes) != 0) return;
     for (int32_t y = drawn.top; y < drawn.bottom; ++y) {
-        const int64_t cy = int64_t{y} - text.penY;
+        const int64_t cy = int64_t{y} - penY;
         uint8_t* a = PixelAddress(alpha, y, 0);
         uint8_t* p = PixelAddress(pixels, y, 0);
         for (int32_t x = drawn.left; x < drawn.right; ++x) {
-            const int64_t cx = int64_t{x} - text.penX;
+            const int64_t cx = int64_t{x} - penX;
             const uint32_t g = CoverageAt(&glyph, cx, cy);
             const uint32_t o = CoverageAt(border, cx, cy);
             const uint32_t s = shadow ? CoverageAt(shape, cx - d.shadowX, cy - d.shadowY) : 0;
@@ -82,8 +85,7 @@ void Lay(Film& film, const GlyphEntry& glyph, const GlyphEntry* border, Rect box
 
 }  // namespace
 
-void DrawDecoratedGlyph(Film& film, int32_t code) {
-    TextState& text = film.text;
+void DrawDecoratedGlyph(Film& film, TextState& text, int32_t x, int32_t y, int32_t code) {
     const TextDecoration& d = *text.decoration;
     FontDc font(text.font);
     GlyphEntry plainTemporary{};
@@ -99,7 +101,7 @@ void DrawDecoratedGlyph(Film& film, int32_t code) {
             ShiftRect(cast, d.shadowX, d.shadowY);
             RectUnion(box, cast);
         }
-        Lay(film, *glyph, border, box);
+        Lay(film, text, x, y, *glyph, border, box);
     }
     ReleaseGlyph(plainTemporary);
     ReleaseGlyph(borderTemporary);

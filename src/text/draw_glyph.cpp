@@ -21,32 +21,35 @@ void RecordDrawn(Film& film, const Rect& d) {
 }
 
 void DrawGlyph(Film& film, int32_t code) {
-    TextState& text = film.text;
+    DrawGlyphAt(film, film.text, film.text.penX, film.text.penY, code);
+}
+
+void DrawGlyphAt(Film& film, TextState& style, int32_t x, int32_t y, int32_t code) {
     // Without a font no glyph can be had: spare the cell, which a large
     // height would make costly.
-    if (text.font == platform::kNoHandle) return;
-    if (Decorated(text)) {
-        DrawDecoratedGlyph(film, code);
+    if (style.font == platform::kNoHandle) return;
+    if (Decorated(style)) {
+        DrawDecoratedGlyph(film, style, x, y, code);
         return;
     }
     PixelBuffer cell{};
-    const int32_t side = RasterisedHeight(text.fontHeight);
+    const int32_t side = RasterisedHeight(style.fontHeight);
     Allocate(cell, side, side, 1);
 
     Rect box{};
     int32_t rendered = -1;
     {
-        FontDc font(text.font);
-        rendered = RenderGlyph(text, font.dc(), code, cell, box);
+        FontDc font(style.font);
+        rendered = RenderGlyph(style, font.dc(), code, cell, box);
     }
 
     if (rendered == 0) {
         Rect d = box;
-        ShiftRect(d, text.penX, text.penY);
+        ShiftRect(d, x, y);
         // The copy replaces the alpha of the whole box, its empty pixels included.
         Blit(film.image.alpha, d.left, d.top, box.right - box.left, box.bottom - box.top, cell, box.left,
              box.top);
-        FillRect(film.image.pixels, d, text.color);  // clamps d to the picture
+        FillRect(film.image.pixels, d, style.color);  // clamps d to the picture
         RecordDrawn(film, d);
     }
     Release(cell);

@@ -6,6 +6,8 @@
 #include "film/invalidation.h"
 #include "qor/qor.h"
 #include "text/hex_field.h"
+#include "text/line_break.h"
+#include "text/ruby.h"
 #include "text/text_state.h"
 
 namespace qor {
@@ -33,14 +35,32 @@ int32_t NotificationCode(unsigned char code) {
     }
 }
 
+// Wrapping and ruby around a character or inline picture: the line it goes
+// on before, the ruby it brings along after.
+void BeginDisplayUnit(Film& film, const char* u) {
+    WrapBeforeUnit(film, u);
+    PlaceRubyBase(film.text.layout, film.text.penX, film.text.penY);
+}
+
+int32_t InterpretRuby(Film& film, const char* u) {
+    if (u[0] == kRubyBegin) {
+        BeginRubyGroup(film, u + 1);
+    } else {
+        EndRubyGroup(film);
+    }
+    return 0;
+}
+
 // Applies the whole unit at `u` (its length already checked); the step's result.
 int32_t Interpret(Film& film, const char* u) {
     TextState& text = film.text;
     unsigned char first = static_cast<unsigned char>(u[0]);
+    if (IsRubyCode(first, GrammarOf(text.layout))) return InterpretRuby(film, u);
     switch (first) {
         case '\n':
             text.penX = 0;
             text.penY = Add(text.penY, static_cast<uint32_t>(text.lineAdvance));
+            text.layout.previousCode = 0;
             return 0;
         case 'A':
             ResetTextStyle(text);
@@ -83,6 +103,7 @@ int32_t Interpret(Film& film, const char* u) {
             return 0;
         case 'M': {
             int32_t left = Hex(u, 1, 3), top = Hex(u, 4, 3), right = Hex(u, 7, 3), bottom = Hex(u, 10, 3);
+            BeginDisplayUnit(film, u);
             // Without a picture Film the unit still takes its place and counts,
             // as CountDisplayUnits counted it.
             if (const Film* picture = FindFilm(Engine().markupImageFilm)) {
@@ -90,12 +111,14 @@ int32_t Interpret(Film& film, const char* u) {
             }
             text.penX = Add(text.penX, static_cast<uint32_t>(right) - static_cast<uint32_t>(left));
             ++text.shownCount;
+            TypeRubyShare(film);
             return text.charWait;
         }
         case 'N':
             ClearImagePlanes(&film);
             text.penX = 0;
             text.penY = 0;
+            ResetLayoutProgress(text.layout);
             // The cleared page must reach the parent too, or it keeps the old one.
             InvalidateInParent(&film);
             MarkDirty(&film);
@@ -111,9 +134,11 @@ int32_t Interpret(Film& film, const char* u) {
             PostNotification(NotificationCode(first), film.id, Hex(u, 1, 8));
             return 0;
         default:
+            BeginDisplayUnit(film, u);
             DrawGlyph(film, first << 8 | static_cast<unsigned char>(u[1]));
             text.penX = Add(text.penX, static_cast<uint32_t>(text.advance));
             ++text.shownCount;
+            TypeRubyShare(film);
             return text.charWait;
     }
 }
@@ -125,7 +150,7 @@ int32_t StepMarkup(Film& film) {
     int32_t result = 0;
     if (!TextAtEnd(text) && text.buffer != nullptr) {
         const char* unit = text.buffer + text.readPos;
-        int64_t length = MarkupUnitLength(unit, text.length - text.readPos);
+        int64_t length = MarkupUnitLength(unit, text.length - text.readPos, GrammarOf(text.layout));
         if (length == 0) {
             text.readPos = text.length;  // cut short by the end: nothing more can be read
         } else {

@@ -17,6 +17,7 @@ namespace qor {
 
 void InitTextState(TextState& text) {
     text = TextState{};
+    InitTextLayout(text.layout);
     text.color = 0x00FFFFFF;
     text.fontHeight = 24;
     text.advance = 24;
@@ -34,6 +35,7 @@ void DestroyTextState(TextState& text) {
     DestroyDecoration(text);
     std::free(text.faceName);
     std::free(text.buffer);
+    DestroyTextLayout(text.layout);
     text = TextState{};  // a second destroy finds nothing to free
 }
 
@@ -120,7 +122,7 @@ void AppendText(TextState& text, const char* s) {
     std::memcpy(text.buffer + text.length, s, n);
     text.length = total;
     text.buffer[total] = '\0';
-    text.totalCount += CountDisplayUnits(s);
+    text.totalCount += CountDisplayUnits(s, GrammarOf(text.layout));
 }
 
 void ClearText(TextState& text) {
@@ -131,6 +133,7 @@ void ClearText(TextState& text) {
     text.readPos = 0;
     text.extent = Rect{};
     text.length = 0;
+    ResetLayoutProgress(text.layout);
 }
 
 void ResetTextStyle(TextState& text) {

@@ -7,6 +7,7 @@
 
 #include "film/rect.h"
 #include "platform/handle.h"
+#include "text/text_layout.h"
 
 struct Film;
 
@@ -49,6 +50,7 @@ struct TextState {
     int32_t length;
     int32_t capacity;
     TextDecoration* decoration;  // owned; null until an outline or shadow is set
+    TextLayout layout;           // wrapping and ruby: settings that clearing and the reset code keep
 };
 
 // Attribute kinds of SetTextAttribute and the markup's style codes.

@@ -9,18 +9,13 @@
 namespace qortest {
 namespace {
 
-using Events_ = std::vector<Event>;
-
-class ActionEasingTest : public ActionTest {
+class ActionEasingTest : public ImageActionTest {
   protected:
     void SetUp() override {
-        ActionTest::SetUp();
-        film = AddFilm(FILMTYPE_WORD_IMAGE);
-        ASSERT_GE(film, 0);
+        ImageActionTest::SetUp();
         SetPair(film, FILMPROP_POSITION, 0, 0);
     }
     int32_t X() { return GetInt(film, FILMPROP_X); }
-    int32_t film = -1;
 };
 
 // X after each 25 ms of a 100 ms move by 1000, per curve; the last frame

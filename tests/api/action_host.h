@@ -55,4 +55,18 @@ class ActionTest : public EngineTest {
     }
 };
 
+// ActionTest with an image Film for the Actions to move.
+class ImageActionTest : public ActionTest {
+  protected:
+    void SetUp() override {
+        ActionTest::SetUp();
+        film = AddFilm(FILMTYPE_WORD_IMAGE);
+        ASSERT_GE(film, 0);
+    }
+    int32_t film = -1;
+};
+
+// A list of notifications to compare Events() with.
+using Events_ = std::vector<Event>;
+
 }  // namespace qortest

@@ -9,17 +9,7 @@
 namespace qortest {
 namespace {
 
-using Events_ = std::vector<Event>;
-
-class ActionScriptTest : public ActionTest {
-  protected:
-    void SetUp() override {
-        ActionTest::SetUp();
-        film = AddFilm(FILMTYPE_WORD_IMAGE);
-        ASSERT_GE(film, 0);
-    }
-    int32_t film = -1;
-};
+using ActionScriptTest = ImageActionTest;
 
 TEST_F(ActionScriptTest, WaitThenEndInOneProgress) {
     const int32_t a = NewAction({ACTOP_NOP, ACTOP_WAIT, 100, ACTOP_END}, film);
@@ -335,6 +325,23 @@ TEST_F(ActionScriptTest, TimeLeftWhenTheStepsRunOutIsKept) {
     EXPECT_TRUE(Events().empty());
     Progress(35);  // 101 ms for the wait, and 1 ms for the END after it
     EXPECT_EQ(Events(), (Events_{{QOREVENT_SCRIPT_END, a, 0}}));
+}
+
+// A loop that takes no time (here at time scale 0) never uses its frames'
+// time, so it owes none beyond the frame the budget cut: once its waits take
+// time again it runs at their pace, not ahead by every frame it spun through.
+TEST_F(ActionScriptTest, LoopWithoutTimeOwesNoMoreThanOneFrame) {
+    SetInt(film, FILMPROP_X, 0);
+    const int32_t a = NewAction({ACTOP_WAIT, 100, ACTOP_ANIM_BY, FILMPROP_X, 1, 0, ACTOP_JUMP, 0}, film);
+    SetProp(a, ACTPROP_TIME_SCALE, 0);
+    Call(a, ACTMETHOD_PLAY);
+    for (int i = 0; i < 10; ++i) Progress(50);
+    SetProp(a, ACTPROP_TIME_SCALE, 1000);
+    const int32_t x = GetInt(film, FILMPROP_X);
+    // The wait begun at scale 0 ends at once; of the 150 ms (50 owed), one
+    // wait of 100 ms ends.
+    Progress(100);
+    EXPECT_EQ(GetInt(film, FILMPROP_X), x + 2);
 }
 
 TEST_F(ActionScriptTest, CellStepsAndMethodCallsActOnTheTarget) {

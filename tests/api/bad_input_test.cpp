@@ -291,6 +291,9 @@ const std::vector<Row>& Rows() {
              return SetFilmProp(kText, FILMPROP_TEXT, "00FF\x82\xa2");
          },
          [] { return GetInt(kText, FILMPROP_TEXT_TOTAL) == 2; }},
+        {"SetFilmProp", "FILMPROP_TEXT_WRAP out of range (3)", 0, QORERR_PARAM, "wrapping stays as it was",
+         [] { return SetInt(kText, FILMPROP_TEXT_WRAP, 3); },
+         [] { return GetInt(kText, FILMPROP_TEXT_WRAP) == QORWRAP_NONE; }},
         {"SetFilmProp", "markup 'M' while QORPROP_MARKUP_IMAGE_FILM is -1", 0, QORERR_FILM_RANGE,
          "the unit is consumed and counted, nothing is drawn",
          [] {
@@ -476,6 +479,23 @@ const std::vector<Row>& Rows() {
              SetQORSetting(QORSETTING_NOTIFY_WINDOW, &none);
              QorDestroyWindow(window);
              return counted ? result : -1;
+         }},
+        {"QorUtf8ToMarkup", "a character without a two-byte CP932 form, or broken UTF-8", -1, kUnchanged,
+         "the error names the first fault and its byte offset; the output is an empty string",
+         [] {
+             char out[8] = "x";
+             QorTextError error{};
+             const int32_t r = QorUtf8ToMarkup("ab\xe2\x82\xac", 0, out, sizeof out, &error);
+             const bool named = error.reason == QORTEXT_NO_CP932 && error.offset == 2 &&
+                                error.codePoint == 0x20AC && out[0] == '\0';
+             return named && QorUtf8ToMarkup("\xc3(", 0, out, sizeof out, nullptr) == -1 ? r : 0;
+         }},
+        {"QorUtf8ToMarkup", "a null text, an unknown flag or a negative size", -1, kUnchanged,
+         "QORTEXT_BAD_ARGUMENT",
+         [] {
+             char out[4];
+             return QorUtf8ToMarkup(nullptr, 0, out, 4, nullptr) & QorUtf8ToMarkup("a", 8, out, 4, nullptr) &
+                    QorUtf8ToMarkup("a", 0, out, -1, nullptr);
          }},
         {"QorErrorName, QorErrorDescription", "a code that is no QORERR_ constant", 0, kUnchanged,
          "\"QORERR_UNKNOWN\" and \"unknown error code\", never NULL",

@@ -632,6 +632,26 @@ const std::vector<StepKind> kStepKinds = {
                  s.RefreshLinking(film);
              });
      }},
+    // Wrapped lines and ruby above its base: glyphs land where the layout
+    // puts them, also outside the line they started on.
+    {"type wrapped text with ruby", 1,
+     [](Scene& s, std::ostream& log) {
+         return ChangeOne(
+             s, log, [](Kind k) { return k == Kind::kText; },
+             [&](int32_t film) {
+                 SetInt(film, FILMPROP_TEXT_WRAP, s.rng().Chance(50) ? QORWRAP_ON : QORWRAP_HANGING);
+                 SetInt(film, FILMPROP_TEXT_RUBY, 1);
+                 SetInt(film, FILMPROP_TEXT_RUBY_HEIGHT, 6);
+                 SetInt(film, FILMPROP_TEXT_RUBY_ADVANCE, 5);
+                 // J0006, U あい V か W, う。え
+                 SetFilmProp(film, FILMPROP_TEXT, "J0006U\x82\xa0\x82\xa2V\x82\xa9W\x82\xa4\x81\x42\x82\xa6");
+                 int32_t total = 0;
+                 Settle();
+                 GetFilmProp(film, FILMPROP_TEXT_TOTAL, &total);
+                 SetInt(film, FILMPROP_TEXT_COUNT, total);
+                 s.RefreshLinking(film);
+             });
+     }},
 };
 
 const StepKind& PickStepKind(Rng& rng) {

@@ -40,6 +40,7 @@ const BadScene kBadScenes[] = {
     {"no_shift_jis", "AddFilm t FILMTYPE_WORD_TEXT\nSetFilmProp t FILMPROP_TEXT \"\xF0\x9F\x98\x80\"\n", 2,
      "U+1F600 has no Shift-JIS"},
     {"open_string", "print \"hello\n", 1, "no closing quote"},
+    {"broken_markup_escape", "SetFilmProp 0 FILMPROP_TEXT w\"{C30}Hi\"\n", 1, "not whole codes"},
     {"missing_picture", "AddFilm p FILMTYPE_WORD_IMAGE\npicture p png \"missing.png\"\n", 2,
      "cannot find the file 'missing.png'"},
     {"unknown_generator", "AddFilm p FILMTYPE_WORD_IMAGE\npicture p plasma 4 4\n", 2,
@@ -386,6 +387,22 @@ TEST(QorplayScript, WideStringsTurnAsciiFullWidth) {
     EXPECT_EQ(r.program.statements[0].args[2].bytes,
               "F018\x82\x67\x82\x89\x81\x43\x81\x40\x82\x53\x82\x51\x81\x49\n\x81\x60O");
     EXPECT_EQ(r.program.statements[1].args[0].bytes, "ａ　ｂ");
+}
+
+TEST(QorplayScript, ALongScriptKeepsEveryOperandAsWritten) {
+    // Thousands of statements fill many blocks of the Program's storage;
+    // what the first ones hold must stay as it was.
+    std::string scene, expected;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string word = "film_" + std::to_string(i);
+        scene += "print \"" + word + std::string(40, '.') + "\" " + std::to_string(i) + " (" +
+                 std::to_string(i) + "+1)*2\n";
+        expected +=
+            word + std::string(40, '.') + " " + std::to_string(i) + " " + std::to_string((i + 1) * 2) + "\n";
+    }
+    const Played p = Play(WriteScene(scene));
+    EXPECT_EQ(p.status, 0) << p.err;
+    EXPECT_EQ(p.out.substr(0, expected.size()), expected);
 }
 
 TEST(QorplayScript, CheckReadsWithoutRunning) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "film/rect.h"
+#include "film/region_store.h"
 
 namespace {
 
@@ -166,6 +167,15 @@ TEST(RegionTest, InsertionGivesExactLists) {
         for (const Box& b : c.added) EXPECT_EQ(qor::RegionAdd(region.list, R(b), R(c.bounds)), 0);
         EXPECT_EQ(Contents(region.list), c.expected) << c.name;
     }
+}
+
+// The grid of an owner at the 32-bit limit covers it, its size rounded up
+// without overflowing.
+TEST(RegionTest, TheGridCoversTheLargestOwner) {
+    qor::RegionStore store;
+    qor::StoreReset(store, INT32_MAX, INT32_MAX);
+    EXPECT_GE(int64_t{store.columns} << store.cellShift, INT32_MAX);
+    EXPECT_GE(int64_t{store.rows} << store.cellShift, INT32_MAX);
 }
 
 TEST(RegionTest, GetRectOutOfRangeReadsZero) {

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "sjis.h"
+#include "engine_text.h"
 
 namespace qorplay {
 
@@ -75,37 +75,12 @@ bool ReadString(std::string_view line, size_t* i, Token* token, std::string* err
     return false;
 }
 
-// Appends the UTF-8 of a code point below U+10000.
-void AppendUtf8(std::string& out, unsigned cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | cp >> 6);
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | cp >> 12);
-        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-void Widen(Token* token) {
-    token->text.clear();
-    for (auto& [raw, bytes] : token->pieces) {
-        if (!raw) {
-            std::string wide;
-            for (const char c : bytes) {
-                if (c == ' ')
-                    AppendUtf8(wide, 0x3000);
-                else if (c > ' ' && c < 0x7F)
-                    AppendUtf8(wide, 0xFF01 + static_cast<unsigned>(c - '!'));
-                else
-                    wide += c;
-            }
-            bytes = std::move(wide);
-        }
-        token->text += bytes;
-    }
+// What a wide string shows, for printing it: the engine's bytes read back.
+// A text that does not convert keeps its spelling; the engine's use of it
+// reports the fault.
+void ShowWide(Token* token) {
+    std::string bytes, error;
+    if (EngineBytes(*token, &bytes, &error)) token->text = ShiftJisToUtf8(bytes);
 }
 
 }  // namespace
@@ -124,9 +99,10 @@ bool Tokenize(std::string_view line, std::vector<Token>* out, std::string* error
         const bool wide = line.substr(i).starts_with("w\"");
         if (line[i] == '"' || wide) {
             token.kind = Token::String;
+            token.wide = wide;
             if (wide) ++i;
             if (!ReadString(line, &i, &token, error)) return false;
-            if (wide) Widen(&token);
+            if (wide) ShowWide(&token);
             out->push_back(std::move(token));
             continue;
         }
@@ -170,7 +146,7 @@ bool EngineBytes(const Token& token, std::string* out, std::string* error) {
             continue;
         }
         std::string converted;
-        if (!Utf8ToShiftJis(bytes, &converted, error)) return false;
+        if (!EngineMarkup(bytes, token.wide, &converted, error)) return false;
         *out += converted;
     }
     return true;

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "qor/ext.h"
 #include "qor/qor.h"
 
 namespace qorplay {
@@ -62,13 +63,17 @@ int OperandBytes(std::string_view text, size_t at) {
     return kOperands[code - 'A'];
 }
 
-// Where the engine would begin a character at an ASCII byte, or npos.
-size_t FirstAsciiCharacter(std::string_view text) {
+// Where the engine would begin a character at an ASCII byte, or npos. With
+// the ruby codes on, U and W are codes and V runs to its W.
+size_t FirstAsciiCharacter(std::string_view text, bool rubyCodes) {
     for (size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
         const int operands = OperandBytes(text, i);
-        if (byte == '\n') {
+        if (byte == '\n' || (rubyCodes && (byte == 'U' || byte == 'W'))) {
             ++i;
+        } else if (rubyCodes && byte == 'V') {
+            for (++i; i < text.size() && text[i] != 'W'; i += 2) {
+            }
         } else if (operands >= 0) {
             i += 1 + static_cast<size_t>(operands);
         } else if (byte >= 0x20 && byte < 0x7F) {
@@ -93,6 +98,7 @@ std::vector<std::string> SceneWarnings(const Program& program) {
     bool composes = false;
     std::map<std::string_view, int> unsized;  // text Films made without a size, by name
     std::set<std::string_view> sized;
+    std::set<std::string_view> rubyCodes;  // text Films that read U, V and W as ruby codes
     for (const Statement& st : program.statements) {
         if (st.op == Op::Display && !display) display = &st;
         composes = composes || Composes(st);
@@ -102,8 +108,15 @@ std::vector<std::string> SceneWarnings(const Program& program) {
         if (setsProp && (IsValue(st.args[1], FILMPROP_SIZE) || IsValue(st.args[1], FILMPROP_IMAGE_SIZE)))
             sized.insert(NameIn(st.args[0].expr));
         if (st.op == Op::Picture) sized.insert(NameIn(st.args[0].expr));
+        const std::string_view film = setsProp ? NameIn(st.args[0].expr) : std::string_view();
+        if (setsProp && IsValue(st.args[1], FILMPROP_TEXT_RUBY) && st.args[2].kind == Arg::Value) {
+            if (Is(st.args[2].expr, 0))
+                rubyCodes.erase(film);
+            else
+                rubyCodes.insert(film);
+        }
         if (setsProp && IsValue(st.args[1], FILMPROP_TEXT) && st.args[2].kind == Arg::Text) {
-            const size_t at = FirstAsciiCharacter(st.args[2].bytes);
+            const size_t at = FirstAsciiCharacter(st.args[2].bytes, rubyCodes.contains(film));
             if (at != std::string_view::npos)
                 found.push_back({st.line, std::string("the text has ASCII '") + st.args[2].bytes[at] +
                                               "' where a character begins, and the engine types two-byte "

@@ -107,7 +107,7 @@ void Show(LiveWindow* w, Player& player) {
     }
     SDL_SetWindowTitle(
         w->window,
-        PreviewTitle(player.options().scene, player.FrameCount(), player.ElapsedMs(), w->control).c_str());
+        PreviewTitle(player.options().scene, player.OutputFrames(), player.ElapsedMs(), w->control).c_str());
 }
 
 PreviewKey KeyOf(SDL_Keycode key) {
@@ -138,7 +138,7 @@ void SaveSnapshot(Player& player) {
     QorPixels px{};
     if (QorGetDcPixels(player.OutputDc(), &px) != 0) return;
     const std::string path =
-        SnapshotPath(player.options().outDir, player.options().scene, player.FrameCount());
+        SnapshotPath(player.options().outDir, player.options().scene, player.OutputFrames());
     std::string error;
     if (WriteBgrPng(path, px.bits, px.width, px.height, px.stride, &error))
         player.out() << "qorplay: saved " << path << "\n";
