@@ -95,6 +95,12 @@ const std::vector<Row>& Rows() {
              const int32_t v = 2;
              return SetQORSetting(QORSETTING_MAX_FILMS, &v);
          }},
+        {"SetQORSetting", "QORSETTING_COMPOSE_THREADS 0 or 65, outside 1..64", -1, QORERR_PARAM, "",
+         [] {
+             const int32_t none = 0, tooMany = 65;
+             const int32_t first = SetQORSetting(QORSETTING_COMPOSE_THREADS, &none);
+             return SetQORSetting(QORSETTING_COMPOSE_THREADS, &tooMany) == first ? first : 0;
+         }},
         // Engine properties
         {"SetQORProp", "unknown id 17", 0, QORERR_PARAM, "",
          [] {

@@ -32,6 +32,7 @@
 
 namespace {
 
+using qortest::Plane;
 using qortest::SetInt;
 using qortest::SetPair;
 
@@ -97,12 +98,6 @@ class Rng {
   private:
     std::mt19937 engine_;
 };
-
-PixelBuffer* Plane(int32_t film, int32_t prop) {
-    intptr_t address = 0;
-    if (GetFilmProp(film, prop, &address) != 0) return nullptr;
-    return reinterpret_cast<PixelBuffer*>(address);
-}
 
 // The scene as the host knows it: the tree with its order and the links. Every
 // other property is read back from the engine when the copy is made.
