@@ -3,6 +3,7 @@
 #include "film/film_transform.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "film/film.h"
 #include "film/invalidation.h"
