@@ -48,7 +48,7 @@ TEST_F(ActionEasingTest, CurvesShapeTheWayAndLandOnTheEnd) {
             EXPECT_EQ(X(), want);
         }
         Progress(1);  // the move took all the time so far; END runs now
-        EXPECT_EQ(Events(), (Events_{{QOREVENT_SCRIPT_END, a, 0}}));
+        EXPECT_EQ(Events(), (EventList{{QOREVENT_SCRIPT_END, a, 0}}));
         ASSERT_EQ(RemoveAction(a), 0);
     }
 }
@@ -81,7 +81,7 @@ TEST_F(ActionEasingTest, FinishJumpsToTheEndOfAnEasedMove) {
     Call(a, ACTMETHOD_FINISH);
     Progress(1);
     EXPECT_EQ(X(), 300);
-    EXPECT_EQ(Events(), (Events_{{QOREVENT_SCRIPT_END, a, 0}}));
+    EXPECT_EQ(Events(), (EventList{{QOREVENT_SCRIPT_END, a, 0}}));
 }
 
 // An eased step that is stopped keeps its curve for the resume.

@@ -67,6 +67,6 @@ class ImageActionTest : public ActionTest {
 };
 
 // A list of notifications to compare Events() with.
-using Events_ = std::vector<Event>;
+using EventList = std::vector<Event>;
 
 }  // namespace qortest

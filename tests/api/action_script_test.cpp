@@ -16,7 +16,7 @@ TEST_F(ActionScriptTest, WaitThenEndInOneProgress) {
     SetProp(a, ACTPROP_START_INDEX, 1);
     Call(a, ACTMETHOD_PLAY);
     Progress(250);
-    EXPECT_EQ(Events(), (Events_{{QOREVENT_SCRIPT_END, a, 0}}));
+    EXPECT_EQ(Events(), (EventList{{QOREVENT_SCRIPT_END, a, 0}}));
     EXPECT_EQ(Prop(a, ACTPROP_STATE), ACTSTATE_STOPPED);
     EXPECT_EQ(Prop(a, ACTPROP_POSITION), 1);
     Progress(250);
@@ -43,7 +43,7 @@ TEST_F(ActionScriptTest, WaitsLastTheirScaledDuration) {
         if (c.duration > 0) Progress(c.duration);
         EXPECT_TRUE(Events().empty());
         Progress(1);
-        EXPECT_EQ(Events(), (Events_{{QOREVENT_SCRIPT_END, a, 0}}));
+        EXPECT_EQ(Events(), (EventList{{QOREVENT_SCRIPT_END, a, 0}}));
         ASSERT_EQ(RemoveAction(a), 0);
     }
 }
@@ -102,7 +102,7 @@ TEST_F(ActionScriptTest, AnimationAddsOnlyItsIncrements) {
         Progress(30);
         EXPECT_EQ(GetInt(film, FILMPROP_X), x);
     }
-    EXPECT_EQ(Events(), (Events_{{QOREVENT_SCRIPT_END, a, 0}}));
+    EXPECT_EQ(Events(), (EventList{{QOREVENT_SCRIPT_END, a, 0}}));
 }
 
 TEST_F(ActionScriptTest, FinishJumpsToTheEndAndStopsAtTheLoop) {
@@ -115,7 +115,7 @@ TEST_F(ActionScriptTest, FinishJumpsToTheEndAndStopsAtTheLoop) {
     Progress(1);
     EXPECT_EQ(GetInt(film, FILMPROP_X), 110);
     EXPECT_EQ(Prop(a, ACTPROP_STATE), ACTSTATE_STOPPED);
-    EXPECT_EQ(Events(), (Events_{{QOREVENT_SCRIPT_END, a, 0}}));
+    EXPECT_EQ(Events(), (EventList{{QOREVENT_SCRIPT_END, a, 0}}));
 }
 
 TEST_F(ActionScriptTest, LoopNotifiesAndStartsAgain) {
@@ -124,7 +124,7 @@ TEST_F(ActionScriptTest, LoopNotifiesAndStartsAgain) {
     Call(a, ACTMETHOD_PLAY);
     Progress(120);
     EXPECT_EQ(GetInt(film, FILMPROP_X), 2);
-    EXPECT_EQ(Events(), (Events_{{QOREVENT_SCRIPT_LOOP, a, 0}, {QOREVENT_SCRIPT_LOOP, a, 0}}));
+    EXPECT_EQ(Events(), (EventList{{QOREVENT_SCRIPT_LOOP, a, 0}, {QOREVENT_SCRIPT_LOOP, a, 0}}));
     EXPECT_EQ(Prop(a, ACTPROP_STATE), ACTSTATE_PLAYING);
 }
 
@@ -134,7 +134,7 @@ TEST_F(ActionScriptTest, WordsItCannotRunStopTheAction) {
         std::initializer_list<int32_t> words;
         int32_t startIndex;
         int32_t position;  // after the stop
-        Events_ events;
+        EventList events;
     } cases[] = {
         {{bad}, 0, 1, {}},
         {{ACTOP_NOP, 0x20020007}, 0, 2, {}},
@@ -156,7 +156,7 @@ TEST_F(ActionScriptTest, WordsItCannotRunStopTheAction) {
         EXPECT_EQ(QorLastError(), QORERR_SCRIPT);
         EXPECT_EQ(Prop(a, ACTPROP_STATE), ACTSTATE_STOPPED);
         EXPECT_EQ(Prop(a, ACTPROP_POSITION), c.position);
-        Events_ expected = c.events;
+        EventList expected = c.events;
         for (Event& e : expected) e.subject = a;
         EXPECT_EQ(Events(), expected);
         ASSERT_EQ(RemoveAction(a), 0);
@@ -211,7 +211,7 @@ TEST_F(ActionScriptTest, ChangingAPropertyThatCannotBeReadTakesItsTime) {
         EXPECT_EQ(GetInt(film, FILMPROP_X), 5);
         Progress(51);
         EXPECT_EQ(GetInt(film, FILMPROP_X), 10);
-        EXPECT_EQ(Events(), (Events_{{QOREVENT_SCRIPT_END, a, 0}}));
+        EXPECT_EQ(Events(), (EventList{{QOREVENT_SCRIPT_END, a, 0}}));
         ASSERT_EQ(RemoveAction(a), 0);
     }
 }
@@ -244,7 +244,7 @@ TEST_F(ActionScriptTest, ClearingTheScriptDropsThePendingStep) {
         Progress(101);
         EXPECT_EQ(GetInt(film, FILMPROP_X), x);
         EXPECT_EQ(GetInt(film, FILMPROP_Y), 10);
-        EXPECT_EQ(Events(), (Events_{{QOREVENT_SCRIPT_END, a, 0}}));
+        EXPECT_EQ(Events(), (EventList{{QOREVENT_SCRIPT_END, a, 0}}));
         ASSERT_EQ(RemoveAction(a), 0);
     }
 }
@@ -264,7 +264,7 @@ TEST_F(ActionScriptTest, StoppedScriptsResumeAfterTheStop) {
     Progress(10);
     EXPECT_EQ(
         Events(),
-        (Events_{{QOREVENT_SCRIPT_END, a, 0}, {QOREVENT_SCRIPT_END, b, 0}, {QOREVENT_SCRIPT_END, c, 0}}));
+        (EventList{{QOREVENT_SCRIPT_END, a, 0}, {QOREVENT_SCRIPT_END, b, 0}, {QOREVENT_SCRIPT_END, c, 0}}));
 }
 
 TEST_F(ActionScriptTest, SetTargetTakesEffectAtTheNextDrain) {
@@ -324,7 +324,7 @@ TEST_F(ActionScriptTest, TimeLeftWhenTheStepsRunOutIsKept) {
     Progress(33);
     EXPECT_TRUE(Events().empty());
     Progress(35);  // 101 ms for the wait, and 1 ms for the END after it
-    EXPECT_EQ(Events(), (Events_{{QOREVENT_SCRIPT_END, a, 0}}));
+    EXPECT_EQ(Events(), (EventList{{QOREVENT_SCRIPT_END, a, 0}}));
 }
 
 // A loop that takes no time (here at time scale 0) never uses its frames'
@@ -352,7 +352,7 @@ TEST_F(ActionScriptTest, CellStepsAndMethodCallsActOnTheTarget) {
     Progress(1);
     EXPECT_EQ(GetInt(film, FILMPROP_ORIGIN_X), 32);
     EXPECT_EQ(GetInt(film, FILMPROP_ORIGIN_Y), -8);
-    EXPECT_EQ(Events(), (Events_{{QOREVENT_SCRIPT_END, a, 0}}));
+    EXPECT_EQ(Events(), (EventList{{QOREVENT_SCRIPT_END, a, 0}}));
 
     // A script that stops its own Film's Actions runs nothing more.
     SetInt(film, FILMPROP_X, 0);

@@ -17,6 +17,7 @@
 namespace {
 
 using qortest::EngineTest;
+using qortest::Plane;
 
 constexpr int32_t kWidth = 48;
 constexpr int32_t kHeight = 32;
@@ -86,12 +87,6 @@ void Put(Picture& dst, Picture& src, int32_t left, int32_t top, int32_t opacity,
 }
 
 // ---- Building the scene through the public interface ----------------------
-
-PixelBuffer* Plane(int32_t film, int32_t prop) {
-    intptr_t address = 0;
-    if (GetFilmProp(film, prop, &address) != 0) return nullptr;
-    return reinterpret_cast<PixelBuffer*>(address);
-}
 
 // A Film of the given type at (x, y) with a frame and an image of w x h,
 // attached as the last child of `parent`, its picture (and alpha plane, for

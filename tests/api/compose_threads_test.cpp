@@ -1,10 +1,10 @@
 // Composition threads: a scene played with several threads gives the host
 // exactly the bytes of one thread, frame by frame: the pixels and the areas
 // presented (the device context is painted over before every frame, so what
-// a frame does not present shows). The scene holds every kind of child, a
-// transparent group, text being typed, source links (one to the display
-// itself) and effects below the display, and changes large areas and small
-// ones.
+// a frame does not present shows). The scene holds every kind of child,
+// blend modes, a transparent group, text being typed, source links (one to
+// the display itself) and effects below the display, and changes large
+// areas and small ones.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,15 +20,16 @@
 
 namespace {
 
+// Bands of a few hundred pixels, so that changes and effects of every size
+// here are cut. The engine reads it once, at its first step on several
+// threads, so it is set before any test runs.
+const bool kSmallBands = setenv("QOR_COMPOSE_BAND_PIXELS", "500", 1) == 0;
+
 constexpr int32_t kWidth = 720, kHeight = 480, kFrameMs = 33;
 
+using qortest::Plane;
 using qortest::SetInt;
 using qortest::SetPair;
-
-PixelBuffer* Plane(int32_t film, int32_t prop) {
-    intptr_t address = 0;
-    return GetFilmProp(film, prop, &address) == 0 ? reinterpret_cast<PixelBuffer*>(address) : nullptr;
-}
 
 // A Film with a patterned picture and, where it has one, a soft-edged
 // elliptic alpha plane.
@@ -75,31 +76,60 @@ void PaintOver(QorHandle dc, int frame) {
     std::memset(p.bits, 0x11 * (frame % 15 + 1), static_cast<size_t>(p.stride) * p.height);
 }
 
+// The engine on the manual clock with `threads` composition threads and a
+// kWidth x kHeight display presenting into a memory device context, until
+// the stage goes.
+struct Stage {
+    explicit Stage(int32_t threads) {
+        const int32_t maxFilms = 40, fps = 1000 / kFrameMs;
+        EXPECT_EQ(QorUseManualClock(1), 0);
+        SetQORSetting(QORSETTING_MAX_FILMS, &maxFilms);
+        SetQORSetting(QORSETTING_FPS, &fps);
+        EXPECT_EQ(SetQORSetting(QORSETTING_COMPOSE_THREADS, &threads), 0);
+        EXPECT_EQ(InitializeQOR(), 0);
+        display = AddFilm(FILMTYPE_WORD_DISPLAY);
+        const intptr_t dcValue = dc;
+        SetFilmProp(display, FILMPROP_TARGET_DC, &dcValue);
+        SetPair(display, FILMPROP_SIZE, kWidth, kHeight);
+        SetPair(display, FILMPROP_IMAGE_SIZE, kWidth, kHeight);
+    }
+    ~Stage() {
+        TerminateQOR();
+        QorDeleteDc(dc);
+        QorUseManualClock(0);
+    }
+    int32_t display = -1;
+    QorHandle dc = QorCreateMemoryDc(kWidth, kHeight);
+};
+
+// A w x h mask on `film` whose byte at (col, row) is colStep * col + rowStep * row.
+void PaintMask(int32_t film, int32_t w, int32_t h, int32_t colStep, int32_t rowStep) {
+    SetPair(film, FILMPROP_MASK_SIZE, w, h);
+    const PixelBuffer* mask = Plane(film, FILMPROP_MASK);
+    for (int32_t row = 0; mask && mask->bits && row < mask->height; ++row)
+        for (int32_t col = 0; col < mask->width; ++col)
+            mask->bits[static_cast<size_t>(row) * mask->stride + col] =
+                static_cast<uint8_t>(colStep * col + rowStep * row);
+}
+
 // What the host's device context holds after each frame of the scene.
 std::vector<std::vector<uint8_t>> Play(int32_t threads) {
     std::vector<std::vector<uint8_t>> frames;
-    const int32_t maxFilms = 40, fps = 1000 / kFrameMs;
-    EXPECT_EQ(QorUseManualClock(1), 0);
-    SetQORSetting(QORSETTING_MAX_FILMS, &maxFilms);
-    SetQORSetting(QORSETTING_FPS, &fps);
-    EXPECT_EQ(SetQORSetting(QORSETTING_COMPOSE_THREADS, &threads), 0);
-    EXPECT_EQ(InitializeQOR(), 0);
-    const int32_t display = AddFilm(FILMTYPE_WORD_DISPLAY);
-    const QorHandle dc = QorCreateMemoryDc(kWidth, kHeight);
-    const intptr_t dcValue = dc;
-    SetFilmProp(display, FILMPROP_TARGET_DC, &dcValue);
-    SetPair(display, FILMPROP_SIZE, kWidth, kHeight);
-    SetPair(display, FILMPROP_IMAGE_SIZE, kWidth, kHeight);
+    const Stage stage(threads);
+    const int32_t display = stage.display;
+    const QorHandle dc = stage.dc;
 
     AddPainted(FILMTYPE_WORD_IMAGE, display, 0, 0, kWidth, kHeight);
     std::vector<int32_t> sprites;
     for (int32_t i = 0; i < 6; ++i)
         sprites.push_back(
             AddPainted(FILMTYPE_WORD_ALPHA_IMAGE, display, 30 + 110 * i, 40 + 50 * (i % 3), 120, 120));
+    SetInt(sprites[1], FILMPROP_BLEND_MODE, QORBLEND_SCREEN);
     const int32_t adjust = AddPainted(FILMTYPE_WORD_ADJUST_IMAGE, display, 100, 300, 260, 120);
     const int32_t faded = AddPainted(FILMTYPE_WORD_IMAGE, display, 380, 280, 300, 160);
     const int32_t group = AddPainted(FILMTYPE_WORD_TRANSPARENT_GROUP, display, 20, 20, 420, 330);
     const int32_t inGroup = AddPainted(FILMTYPE_WORD_ALPHA_IMAGE, group, 10, 10, 300, 300);
+    SetInt(inGroup, FILMPROP_BLEND_MODE, QORBLEND_MULTIPLY);
     AddPainted(FILMTYPE_WORD_IMAGE, group, 200, 150, 150, 100);
     const int32_t linked = AddPainted(FILMTYPE_WORD_ALPHA_IMAGE, display, 500, 20, 120, 120);
     SetInt(linked, FILMPROP_SOURCE_IMAGE, sprites[0]);
@@ -110,11 +140,7 @@ std::vector<std::vector<uint8_t>> Play(int32_t threads) {
     Install(blurred, REDRAWFUNC_BLUR_STEP);
     const int32_t wiped = AddPainted(FILMTYPE_WORD_IMAGE, display, 0, 200, 240, 200);
     const int32_t neu = AddPainted(FILMTYPE_WORD_IMAGE, -1, 0, 0, 240, 200);
-    SetPair(neu, FILMPROP_MASK_SIZE, 240, 200);
-    const PixelBuffer* mask = Plane(neu, FILMPROP_MASK);
-    for (int32_t row = 0; mask && mask->bits && row < mask->height; ++row)
-        for (int32_t col = 0; col < mask->width; ++col)
-            mask->bits[static_cast<size_t>(row) * mask->stride + col] = static_cast<uint8_t>(col + row);
+    PaintMask(neu, 240, 200, 1, 1);
     SetInt(neu, FILMPROP_PARENT, wiped);
     SetInt(neu, FILMPROP_EFFECT_LEVEL, 40);
     SetInt(neu, FILMPROP_EFFECT_PARAM1, 256);
@@ -147,18 +173,13 @@ std::vector<std::vector<uint8_t>> Play(int32_t threads) {
         EXPECT_EQ(QorAdvanceClock(kFrameMs), 0);
         frames.push_back(Bytes(dc));
     }
-    TerminateQOR();
-    QorDeleteDc(dc);
-    QorUseManualClock(0);
     return frames;
 }
 
 class ComposeThreads : public ::testing::TestWithParam<int32_t> {};
 
 TEST_P(ComposeThreads, GiveTheBytesOfOneThread) {
-    // Bands of a few thousand pixels, so that changes of every size here are
-    // cut; read at the first composition on several threads.
-    setenv("QOR_COMPOSE_BAND_PIXELS", "4096", 1);
+    ASSERT_TRUE(kSmallBands);
     const auto one = Play(1);
     const auto many = Play(GetParam());
     ASSERT_EQ(one.size(), many.size());
@@ -174,29 +195,16 @@ INSTANTIATE_TEST_SUITE_P(Counts, ComposeThreads, ::testing::Values(2, 5, 16));
 // host's device context holds after each frame.
 std::vector<std::vector<uint8_t>> PlayEffects(int32_t threads) {
     std::vector<std::vector<uint8_t>> frames;
-    const int32_t fps = 1000 / kFrameMs;
-    EXPECT_EQ(QorUseManualClock(1), 0);
-    SetQORSetting(QORSETTING_FPS, &fps);
-    EXPECT_EQ(SetQORSetting(QORSETTING_COMPOSE_THREADS, &threads), 0);
-    EXPECT_EQ(InitializeQOR(), 0);
-    const int32_t display = AddFilm(FILMTYPE_WORD_DISPLAY);
-    const QorHandle dc = QorCreateMemoryDc(kWidth, kHeight);
-    const intptr_t dcValue = dc;
-    SetFilmProp(display, FILMPROP_TARGET_DC, &dcValue);
-    SetPair(display, FILMPROP_SIZE, kWidth, kHeight);
-    SetPair(display, FILMPROP_IMAGE_SIZE, kWidth, kHeight);
+    const Stage stage(threads);
+    const int32_t display = stage.display;
+    const QorHandle dc = stage.dc;
     const int32_t blur = AddPainted(FILMTYPE_WORD_IMAGE, display, 0, 0, kWidth, 200);
     Install(blur, REDRAWFUNC_BLUR);
     const int32_t step = AddPainted(FILMTYPE_WORD_IMAGE, display, 0, 200, 300, 130);
     Install(step, REDRAWFUNC_BLUR_STEP);
     const int32_t wiped = AddPainted(FILMTYPE_WORD_IMAGE, display, 300, 200, 420, 280);
     const int32_t neu = AddPainted(FILMTYPE_WORD_IMAGE, -1, 0, 0, 420, 280);
-    SetPair(neu, FILMPROP_MASK_SIZE, 420, 280);
-    const PixelBuffer* mask = Plane(neu, FILMPROP_MASK);
-    for (int32_t row = 0; mask && mask->bits && row < mask->height; ++row)
-        for (int32_t col = 0; col < mask->width; ++col)
-            mask->bits[static_cast<size_t>(row) * mask->stride + col] =
-                static_cast<uint8_t>(col * 7 + row * 13);
+    PaintMask(neu, 420, 280, 7, 13);
     SetInt(neu, FILMPROP_PARENT, wiped);
     SetInt(neu, FILMPROP_EFFECT_LEVEL, 60);
     Install(wiped, REDRAWFUNC_MASK_WIPE);
@@ -210,14 +218,10 @@ std::vector<std::vector<uint8_t>> PlayEffects(int32_t threads) {
         EXPECT_EQ(QorAdvanceClock(kFrameMs), 0);
         frames.push_back(Bytes(dc));
     }
-    TerminateQOR();
-    QorDeleteDc(dc);
-    QorUseManualClock(0);
     return frames;
 }
 
 TEST_P(ComposeThreads, EffectsInBandsGiveTheBytesOfOneThread) {
-    setenv("QOR_COMPOSE_BAND_PIXELS", "500", 1);  // before the first draw reads it
     const auto one = PlayEffects(1);
     const auto many = PlayEffects(GetParam());
     ASSERT_EQ(one.size(), many.size());

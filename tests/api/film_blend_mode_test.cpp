@@ -18,6 +18,7 @@ namespace {
 using qortest::Bgr;
 using qortest::EngineTest;
 using qortest::GetInt;
+using qortest::Plane;
 using qortest::SetInt;
 using qortest::SetPair;
 
@@ -61,11 +62,6 @@ int Adjusted(const int c[3], int channel) {
 }
 
 // ---- The scene -----------------------------------------------------------
-
-PixelBuffer* Plane(int32_t film, int32_t prop) {
-    intptr_t address = 0;
-    return GetFilmProp(film, prop, &address) == 0 ? reinterpret_cast<PixelBuffer*>(address) : nullptr;
-}
 
 // A uniform kSize x kSize picture at (0, 0) of `parent`.
 int32_t AddUniform(uint32_t type, int32_t parent, const int bgr[3], uint8_t alpha) {

@@ -13,14 +13,9 @@ namespace {
 
 using qortest::Bgr;
 using qortest::EngineTest;
+using qortest::Plane;
 using qortest::SetInt;
 using qortest::SetPair;
-
-const PixelBuffer* Plane(int32_t film, int32_t prop) {
-    intptr_t address = 0;
-    EXPECT_EQ(GetFilmProp(film, prop, &address), 0);
-    return reinterpret_cast<const PixelBuffer*>(address);
-}
 
 std::pair<int32_t, int32_t> Pair(int32_t film, int32_t prop) {
     int32_t out[2] = {-7, -7};

@@ -15,14 +15,9 @@ namespace {
 
 using qortest::EngineTest;
 using qortest::GetInt;
+using qortest::Plane;
 using qortest::SetInt;
 using qortest::SetPair;
-
-PixelBuffer* Plane(int32_t film, int32_t prop) {
-    intptr_t address = 0;
-    EXPECT_EQ(GetFilmProp(film, prop, &address), 0);
-    return reinterpret_cast<PixelBuffer*>(address);
-}
 
 uint8_t* At(PixelBuffer* plane, int32_t x, int32_t y) {
     return plane->bits + static_cast<ptrdiff_t>(y) * plane->stride + x * plane->bytesPerPixel;

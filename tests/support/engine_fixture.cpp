@@ -68,4 +68,13 @@ int32_t GetInt(int32_t film, int32_t prop) {
     return out[0];
 }
 
+PixelBuffer* Plane(int32_t film, int32_t prop) {
+    intptr_t address = 0;
+    if (GetFilmProp(film, prop, &address) != 0) {
+        ADD_FAILURE() << "no plane " << prop << " of Film " << film;
+        return nullptr;
+    }
+    return reinterpret_cast<PixelBuffer*>(address);
+}
+
 }  // namespace qortest

@@ -51,5 +51,8 @@ Bgr PixelAt(QorHandle dc, int32_t x, int32_t y);
 int32_t SetInt(int32_t film, int32_t prop, int32_t value);
 int32_t SetPair(int32_t film, int32_t prop, int32_t first, int32_t second);
 int32_t GetInt(int32_t film, int32_t prop);
+// The PixelBuffer behind FILMPROP_PIXELS, FILMPROP_ALPHA or FILMPROP_MASK; a
+// failed read fails the test and gives nullptr.
+PixelBuffer* Plane(int32_t film, int32_t prop);
 
 }  // namespace qortest

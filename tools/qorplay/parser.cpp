@@ -14,8 +14,9 @@ namespace {
 const std::set<std::string> kReserved = {"null", "window", "from", "timeout", "frames", "event",
                                          "end",  "rgb",    "xy",   "dc",      "funcs"};
 
-// Scene files beyond this size are refused unread: a statement takes up to
-// about 150 bytes in memory, and no scene a person writes comes near.
+// Scene files beyond this size are refused unread: in memory a statement
+// takes some 40 bytes and each of its values about 90 more, and no scene a
+// person writes comes near.
 constexpr uintmax_t kMaxSceneBytes = uintmax_t{16} << 20;
 
 // Why `path` cannot be read as a scene, or "" when it can.
