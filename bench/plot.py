@@ -95,6 +95,8 @@ def plot_moving(frames, docs):
     ns = [10, 100, 1000]
     series = [("all-move", "qor-1", "QOR, changed area (1 thread)"),
               ("whole", "qor-1", "QOR, whole recompose (1 thread)"),
+              ("all-move", "qor-1-compose", "QOR, changed area, composition only"),
+              ("whole", "qor-1-compose", "QOR, whole recompose, composition only"),
               ("all-move", "pixman", "pixman host, full redraw")]
     fig, ax = plt.subplots(figsize=(7, 4.5))
     for change, engine, label in series:
@@ -106,7 +108,7 @@ def plot_moving(frames, docs):
     ax.set_yscale("log")
     ax.set_xlabel("sprites of 64x64, all moving")
     ax.set_ylabel("ms per frame (wall)")
-    ax.set_title("Many moving sprites, 1920x1080, compose + present")
+    ax.set_title("Many moving sprites, 1920x1080")
     ax.legend(fontsize=8)
     save(fig, docs / "perf-moving-sprites.png")
 

@@ -18,6 +18,7 @@ const std::vector<WorkInfo>& Works() {
         {Work::kAdjust, "adjust", "colour-adjusting blend", 5, true},
         {Work::kAccumulate, "accumulate", "accumulating blend", 6, true},
         {Work::kCrossfade, "crossfade", "cross-fade", 4.5, false},
+        {Work::kTransform, "transform", "bilinear affine blend, sprite layer", 5, true},
     };
     return works;
 }

@@ -21,7 +21,12 @@ enum class Work {
     kAdjust,            // the sprite layer blended into a colour-adjusting parent
     kAccumulate,        // the sprite layer blended into a transparent group (alpha accumulates)
     kCrossfade,         // a transition between two whole pictures
+    kTransform,         // the sprite layer turned and zoomed about its centre, bilinear
 };
+
+// The turn and zoom of kTransform: 10 degrees (1/100 degree) and 1.2 (Q16).
+constexpr int32_t kTransformRotation = 1000;
+constexpr int32_t kTransformScale = 78643;
 
 struct WorkInfo {
     Work work;

@@ -79,6 +79,10 @@ void PrintTargets(const qorbench::MedianCollector& results) {
         Target(results, sprite, kPixmanOverX888, 1.0, size + ": QOR / pixman over_8888_8888");
         Target(results, sprite, kSdlBlend32, 1.0, size + ": QOR / SDL2 ARGB8888 -> XRGB8888");
     }
+    for (const char* peer : {kPixmanAffine24, kPixmanAffineX888}) {
+        Target(results, {Work::kTransform, Frames().front(), false}, peer, 1.0,
+               qorbench::Format("bilinear affine 1280x720: QOR / %s", peer));
+    }
     for (const Frame& f : Frames())
         Target(results, {Work::kCrossfade, f, false}, kQorByte, 4.0,
                qorbench::Format("cross-fade %dx%d: eight-byte / one-byte", f.width, f.height));

@@ -50,6 +50,11 @@ std::vector<Peer> Peers(Work work) {
                     {kMemcpy, reference},
                     dramOne,
                     dramAll};
+        case Work::kTransform:
+            return {{kQor, "QOR TransformCompose, bilinear"},
+                    {kQorSse2, "QOR TransformCompose, SSE2 set"},
+                    {kPixmanAffine24, "pixman OVER a8r8g8b8 bilinear -> r8g8b8"},
+                    {kPixmanAffineX888, "pixman OVER a8r8g8b8 bilinear -> x8r8g8b8"}};
     }
     return {};
 }

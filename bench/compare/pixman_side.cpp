@@ -9,6 +9,7 @@
 
 #include "compare/cases.h"
 #include "compare/sides.h"
+#include "film/film_transform.h"
 
 namespace qorcmp {
 
@@ -77,14 +78,38 @@ Setup SetupOf(std::string_view engine) {
     if (engine == kPixmanSrc32) return {PIXMAN_OP_SRC, PIXMAN_x8r8g8b8, false, PIXMAN_x8r8g8b8};
     if (engine == kPixmanOverMask) return {PIXMAN_OP_OVER, PIXMAN_r8g8b8, true, PIXMAN_r8g8b8};
     if (engine == kPixmanOver24) return {PIXMAN_OP_OVER, PIXMAN_a8r8g8b8, false, PIXMAN_r8g8b8};
-    if (engine == kPixmanOverX888) return {PIXMAN_OP_OVER, PIXMAN_a8r8g8b8, false, PIXMAN_x8r8g8b8};
+    if (engine == kPixmanOverX888 || engine == kPixmanAffineX888)
+        return {PIXMAN_OP_OVER, PIXMAN_a8r8g8b8, false, PIXMAN_x8r8g8b8};
     return {PIXMAN_OP_OVER, PIXMAN_a8r8g8b8, false, PIXMAN_a8r8g8b8};
+}
+
+// The transform of kTransform as pixman takes it: destination to source,
+// QOR's own inverse matrix about the frame's centre.
+void SetAffine(pixman_image_t* source, const Frame& f) {
+    qor::FilmTransform t;
+    qor::InitTransform(t);
+    t.scaleX = t.scaleY = kTransformScale;
+    t.rotation = kTransformRotation;
+    qor::UpdateTransform(t);
+    const qor::TransformMatrix& m = t.inverse;
+    const int64_t ax = int64_t{f.width} * 32768, ay = int64_t{f.height} * 32768;
+    pixman_transform_t matrix{};
+    matrix.matrix[0][0] = static_cast<pixman_fixed_t>(m.m00);
+    matrix.matrix[0][1] = static_cast<pixman_fixed_t>(m.m01);
+    matrix.matrix[0][2] = static_cast<pixman_fixed_t>(ax - ((m.m00 * ax + m.m01 * ay) >> 16));
+    matrix.matrix[1][0] = static_cast<pixman_fixed_t>(m.m10);
+    matrix.matrix[1][1] = static_cast<pixman_fixed_t>(m.m11);
+    matrix.matrix[1][2] = static_cast<pixman_fixed_t>(ay - ((m.m10 * ax + m.m11 * ay) >> 16));
+    matrix.matrix[2][2] = pixman_fixed_1;
+    pixman_image_set_transform(source, &matrix);
+    pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
 }
 
 void Composite(benchmark::State& state, Case c, const char* engine) {
     const Setup s = SetupOf(engine);
     Image source(s.source, c.frame), destination(s.destination, c.frame), mask(PIXMAN_a8, c.frame);
     Fill(source, c.frame, LayerColour, c.work, 0);
+    if (c.work == Work::kTransform) SetAffine(source.image, c.frame);
     Fill(mask, c.frame, LayerColour, c.work, 0);
     // The accumulating case lands on a half-covered backdrop, as QOR's does.
     Fill(destination, c.frame, BackdropColour, c.work, c.work == Work::kAccumulate ? 128 : 255);

@@ -71,6 +71,11 @@ void Compose(benchmark::State& state, Case c, const qor::RowBlenderSet* set) {
     // than starting from transparent.
     Paint(*parent, BackdropColour, c.work, 128);
     Paint(*child, LayerColour, c.work, 0);
+    if (c.work == Work::kTransform) {
+        child->transform.scaleX = child->transform.scaleY = kTransformScale;
+        child->transform.rotation = kTransformRotation;
+        qor::UpdateTransform(child->transform);
+    }
     const std::vector<Rect> areas = Areas(c);
     for (auto _ : state) {
         qor::ChooseCompose(child.get());

@@ -152,6 +152,52 @@ extern "C" {
 /* Transforms: scale, rotation, flip                                         */
 /* ------------------------------------------------------------------------ */
 
+/* A Film's picture (its image, or what its children compose into it) drawn
+ * into its parent zoomed, rotated about an anchor and flipped. The parent
+ * pixel whose centre is P shows the Film's own point
+ *     u = A + M^-1 (P - (rect.left, rect.top) - A),
+ * where A is the anchor and M = rotation * flip * scale; a point outside the
+ * Film's picture is transparent. Positive angles turn clockwise on screen.
+ * The Film covers, invalidates and is composed over the bounding box of its
+ * transformed area, clipped to the parent as always, and changes inside it
+ * reach the parent as such boxes. With scale 1, no rotation and no flip the
+ * Film is drawn exactly as without these properties. A pure flip is an exact
+ * mirror; quarter turns at scale 1 about a corner, or about the centre of a
+ * Film whose width and height are both even or both odd, move pixels
+ * without mixing them.
+ *
+ * Every Film type takes them except displays: a write to a display fails
+ * with QORERR_FILM_INVALID and changes nothing. A value out of range fails
+ * with QORERR_PARAM and changes nothing. A write recomposes the Film's area in
+ * its parent before and after the change. All are int32 or pairs of int32, so
+ * the ANIM_* steps (with easing) drive them. The formulas are in
+ * docs/host-guide.md. */
+#define QORSCALE_ONE                65536 /* scale 1 in the units of the scale ids */
+#define FILMPROP_SCALE              0x1000F100 /* rw pair x, y: 1/65536 (QORSCALE_ONE = 1),
+                                                  -16777216..16777216 (up to 256 times); a
+                                                  negative scale mirrors, one below 1/4096 in
+                                                  size draws nothing. 65536, 65536 after AddFilm */
+#define FILMPROP_SCALE_X            0x1000F101 /* rw int32: the x of FILMPROP_SCALE */
+#define FILMPROP_SCALE_Y            0x1000F102 /* rw int32: the y of FILMPROP_SCALE */
+#define FILMPROP_ROTATION           0x1000F103 /* rw int32: 1/100 degree, clockwise, any value
+                                                  (36000 is a full turn); 0 after AddFilm */
+#define FILMPROP_ANCHOR             0x1000F104 /* rw pair x, y: the fixed point of scale,
+                                                  rotation and flip, in 1/65536 of the Film's
+                                                  width and height (0 = left or top edge, 65536 =
+                                                  right or bottom edge), -16777216..16777216;
+                                                  32768, 32768 (the centre) after AddFilm */
+#define FILMPROP_FLIP               0x1000F105 /* rw int32: QORFLIP_* bits, 0 after AddFilm */
+#define FILMPROP_FILTER             0x1000F106 /* rw int32: QORFILTER_*, QORFILTER_BILINEAR after
+                                                  AddFilm */
+
+/* Bits of FILMPROP_FLIP, mirrored about the anchor: */
+#define QORFLIP_HORIZONTAL          1 /* left and right exchanged */
+#define QORFLIP_VERTICAL            2 /* top and bottom exchanged */
+
+/* Values of FILMPROP_FILTER: */
+#define QORFILTER_BILINEAR          0 /* the four nearest pixels mixed: smooth zooms and turns */
+#define QORFILTER_NEAREST           1 /* the one pixel under the point: pixel art */
+
 /* ------------------------------------------------------------------------ */
 /* Text layout: wrapping, outline, shadow, ruby                              */
 /* ------------------------------------------------------------------------ */

@@ -5,6 +5,7 @@
 // transitions and composition replace at run time.
 #include <cstdint>
 
+#include "film/film_transform.h"
 #include "film/rect.h"
 #include "film/region.h"
 #include "render/film_image.h"
@@ -64,9 +65,13 @@ struct Film {
     uint64_t markedIn;
     int32_t markedToRoot;
     int32_t blendMode;  // QORBLEND_, an extension; QORBLEND_NORMAL unless the host sets one
+    qor::FilmTransform transform;  // an extension; the identity unless the host sets one
 };
 
 namespace qor {
+
+// Whether the Film is drawn through its transform.
+inline bool Transformed(const Film& film) { return film.transform.active != 0; }
 
 // Sizes wrap like all host-given 32-bit geometry instead of overflowing.
 inline int32_t FilmWidth(const Film& film) {

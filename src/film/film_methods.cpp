@@ -43,11 +43,7 @@ int32_t ClearTextMethod(Film& film, Film*, int32_t) {
     if ((film.type & FILMTYPE_TEXT) == 0) return 0;
     ClearImagePlanes(&film);
     InvalidateInParent(&film);
-    if (film.parent) {
-        Rect shifted = film.text.extent;
-        ShiftRect(shifted, film.rect.left, film.rect.top);
-        RegionAdd(film.parent->dirtyRegion, shifted, film.parent->rect);
-    }
+    InvalidateLocalInParent(film, film.text.extent);
     ClearText(film.text);
     MarkDirty(&film);
     return 0;

@@ -24,8 +24,7 @@ Rect UnpackRect(const PropValue& v) {
 int32_t WriteInvalidateRect(Film& film, PropValue& v) {
     Rect r = UnpackRect(v);
     if (film.parent) {
-        ShiftRect(r, film.rect.left, film.rect.top);
-        RegionAdd(film.parent->dirtyRegion, r, film.parent->rect);
+        InvalidateLocalInParent(film, r);
     } else {
         RectUnion(film.updateRect, r);
     }

@@ -146,5 +146,21 @@ int32_t WriteRedrawFuncs(Film& film, PropValue& v);
 // Extensions. A blend mode out of range fails with QORERR_PARAM.
 int32_t WriteBlendMode(Film& film, PropValue& v);
 void ReadBlendMode(Film& film, PropValue& v);
+// Transforms. A display refuses them with QORERR_FILM_INVALID, a value out of
+// range with QORERR_PARAM; a single written without a value is reset.
+int32_t WriteScale(Film& film, PropValue& v);
+void ReadScale(Film& film, PropValue& v);
+int32_t WriteScaleX(Film& film, PropValue& v);
+void ReadScaleX(Film& film, PropValue& v);
+int32_t WriteScaleY(Film& film, PropValue& v);
+void ReadScaleY(Film& film, PropValue& v);
+int32_t WriteRotation(Film& film, PropValue& v);
+void ReadRotation(Film& film, PropValue& v);
+int32_t WriteAnchor(Film& film, PropValue& v);
+void ReadAnchor(Film& film, PropValue& v);
+int32_t WriteFlip(Film& film, PropValue& v);
+void ReadFlip(Film& film, PropValue& v);
+int32_t WriteFilter(Film& film, PropValue& v);
+void ReadFilter(Film& film, PropValue& v);
 
 }  // namespace qor

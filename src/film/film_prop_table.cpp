@@ -126,6 +126,14 @@ constexpr std::array kRows = {
     FilmPropRow{FILMPROP_CELL_Y, L::kSingle, G::kNone, C::kTail, WriteCellY, ReadCellY},
     // Extensions.
     FilmPropRow{FILMPROP_BLEND_MODE, L::kSingle, G::kNone, C::kTail, WriteBlendMode, ReadBlendMode},
+    // The area the Film covers changes with its transform: recomposed before and after.
+    FilmPropRow{FILMPROP_SCALE, L::kPair, G::kNone, C::kBoth, WriteScale, ReadScale},
+    FilmPropRow{FILMPROP_SCALE_X, L::kSingle, G::kNone, C::kBoth, WriteScaleX, ReadScaleX},
+    FilmPropRow{FILMPROP_SCALE_Y, L::kSingle, G::kNone, C::kBoth, WriteScaleY, ReadScaleY},
+    FilmPropRow{FILMPROP_ROTATION, L::kSingle, G::kNone, C::kBoth, WriteRotation, ReadRotation},
+    FilmPropRow{FILMPROP_ANCHOR, L::kPair, G::kNone, C::kBoth, WriteAnchor, ReadAnchor},
+    FilmPropRow{FILMPROP_FLIP, L::kSingle, G::kNone, C::kBoth, WriteFlip, ReadFlip},
+    FilmPropRow{FILMPROP_FILTER, L::kSingle, G::kNone, C::kBoth, WriteFilter, ReadFilter},
     // Text layout: shapes what the markup draws next, draws nothing itself.
     FilmPropRow{FILMPROP_TEXT_WRAP, L::kSingle, G::kText, C::kNone, WriteTextWrap, ReadField<TextWrap>},
     FilmPropRow{FILMPROP_TEXT_WRAP_WIDTH, L::kSingle, G::kText, C::kNone, WriteTextWrapWidth,

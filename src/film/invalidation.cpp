@@ -72,6 +72,10 @@ void RecomposeGainedArea(Film* film, int32_t oldWidth, int32_t oldHeight) {
 }
 
 int32_t ComputeUpdateRect(Film* film) {
+    if (Transformed(*film)) {
+        film->updateRect = ParentArea(*film, ShownLocalArea(*film));
+        return RectIsEmpty(film->updateRect) ? -1 : 0;
+    }
     if ((film->type & FILMTYPE_ALPHA) == 0) {
         film->updateRect = film->rect;
         return 0;

@@ -50,8 +50,9 @@ void RecomposeFromChildren(Film* film);
 void RecomposeGainedArea(Film* film, int32_t oldWidth, int32_t oldHeight);
 // updateRect = the part of the parent the Film covers, in parent-local
 // coordinates: its rect, or for FILMTYPE_ALPHA Films its imageRect placed
-// through the origin and clipped to rect. 0 when that covers something, -1
-// when it is empty (only ALPHA Films report -1).
+// through the origin and clipped to rect; for a transformed Film the box its
+// transformed picture covers (ParentArea). 0 when that covers something, -1
+// when it is empty (only ALPHA and transformed Films report -1).
 int32_t ComputeUpdateRect(Film* film);
 // out = the inverted rect (right, bottom, left, top), from which the next
 // RectUnion starts afresh.

@@ -105,12 +105,23 @@ const BlendRowTable* TableOf(InstructionSet set) {
             return sse2 ? &*sse2 : nullptr;
         case InstructionSet::Avx2:
             return avx2 ? &*avx2 : nullptr;
+        case InstructionSet::Avx512:  // no rows of its own: BlendRowFor narrows to AVX2
+            break;
     }
     return nullptr;
 }
 
 InstructionSet Narrower(InstructionSet set) {
-    return set == InstructionSet::Avx2 ? InstructionSet::Sse2 : InstructionSet::Scalar;
+    switch (set) {
+        case InstructionSet::Avx512:
+            return InstructionSet::Avx2;
+        case InstructionSet::Avx2:
+            return InstructionSet::Sse2;
+        case InstructionSet::Sse2:
+        case InstructionSet::Scalar:
+            break;
+    }
+    return InstructionSet::Scalar;
 }
 
 }  // namespace

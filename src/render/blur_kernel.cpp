@@ -27,6 +27,8 @@ void BlurFromWork(uint8_t* dst, const uint16_t* up, const uint16_t* centre, cons
 BlurPasses BlurPassesFor(InstructionSet set) {
 #if defined(__x86_64__) || defined(__i386__)
     switch (set) {
+        case InstructionSet::Avx512:
+            return {BlurIntoWorkAvx512, BlurFromWorkAvx512};
         case InstructionSet::Avx2:
             return {BlurIntoWorkAvx2, BlurFromWorkAvx2};
         case InstructionSet::Sse2:

@@ -38,5 +38,9 @@ void BlendCompose();  // through the source alpha plane and the row blender
 void AdjustCopy();    // colour-adjusting layers: colour-adjusted copy, no alpha
 void OpaqueCopy();    // plain images at full opacity: block copy of their own pixels
 void EmptyCompose();  // draws nothing
+// Transformed Films of every type: each parent pixel samples the Film's
+// picture through the inverse transform, and the sampled row goes through the
+// row blender like a row of an alpha image.
+void TransformCompose();
 
 }  // namespace qor

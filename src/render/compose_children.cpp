@@ -84,10 +84,12 @@ bool Overlap(const PixelBuffer* a, const PixelBuffer& b) {
 // and the alpha fills leave it out, the blends add it).
 bool SplitsIntoBands(const Film& film, const Film& child) {
     const auto routine = child.composeRectFunc;
-    if (routine != BlendCompose && routine != AdjustCopy && routine != OpaqueCopy) return false;
+    if (routine != BlendCompose && routine != AdjustCopy && routine != OpaqueCopy && routine != TransformCompose)
+        return false;
     if (film.image.originX != 0 || film.image.originY != 0) return false;
     const PixelBuffer* colour = routine == OpaqueCopy ? &child.image.pixels : child.image.sourcePixels;
-    const PixelBuffer* alpha = routine == BlendCompose ? child.image.sourceAlpha : nullptr;
+    const PixelBuffer* alpha =
+        routine == BlendCompose || routine == TransformCompose ? child.image.sourceAlpha : nullptr;
     for (const PixelBuffer* written :
          {static_cast<const PixelBuffer*>(&film.image.pixels), &film.image.alpha}) {
         if (Overlap(colour, *written) || Overlap(alpha, *written)) return false;

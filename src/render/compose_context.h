@@ -39,6 +39,19 @@ ComposeContext& Composition();
 // Clears the record (the views own nothing, so this frees nothing).
 void ClearComposition(ComposeContext& context);
 
+// The usable extent of a plane: the clip pair, never past the allocated rows.
+inline int64_t PlaneWidth(const PixelBuffer& plane) {
+    return plane.clipWidth < plane.width ? plane.clipWidth : plane.width;
+}
+inline int64_t PlaneHeight(const PixelBuffer& plane) {
+    return plane.clipHeight < plane.height ? plane.clipHeight : plane.height;
+}
+
+// Narrows `area` to the points p whose plane position p + (dx, dy) lies
+// inside `plane`. A null plane is one the step does not touch. False when
+// nothing is left.
+bool FitPlane(Rect& area, const PixelBuffer* plane, int64_t dx, int64_t dy);
+
 // A row of at least `width` alpha bytes of 255, standing in for a source
 // that has no alpha plane; null when that much memory cannot be had. Each
 // thread has its own.

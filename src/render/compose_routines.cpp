@@ -14,15 +14,6 @@
 
 namespace qor {
 
-namespace {
-
-// The usable extent of a plane: the clip pair, never past the allocated rows.
-int64_t PlaneWidth(const PixelBuffer& plane) { return std::min(plane.clipWidth, plane.width); }
-int64_t PlaneHeight(const PixelBuffer& plane) { return std::min(plane.clipHeight, plane.height); }
-
-// Narrows `area` to the points p whose plane position p + (dx, dy) lies
-// inside `plane`. A null plane is one the step does not touch. False when
-// nothing is left.
 bool FitPlane(Rect& area, const PixelBuffer* plane, int64_t dx, int64_t dy) {
     if (!plane) return true;
     if (!plane->bits) return false;
@@ -36,6 +27,8 @@ bool FitPlane(Rect& area, const PixelBuffer* plane, int64_t dx, int64_t dy) {
             static_cast<int32_t>(bottom)};
     return true;
 }
+
+namespace {
 
 // The geometry shared by BlendCompose and AdjustCopy: the clip rectangle
 // lands in the parent's planes shifted by the parent's origin, and in the
@@ -111,6 +104,11 @@ void ChooseCompose(Film* child) {
     child->composeRectFunc = BlendCompose;
     child->composeBeginFunc = PrepareCompose;
     child->composeResetFunc = ResetCompose;
+    // A transformed Film is sampled, whatever its type (a display draws nothing).
+    if (Transformed(*child) && child->type != FILMTYPE_WORD_DISPLAY) {
+        child->composeRectFunc = TransformCompose;
+        return;
+    }
     switch (child->type) {
         case FILMTYPE_WORD_IMAGE:
             // A blend mode needs the destination: the block copy cannot serve it.

@@ -57,6 +57,10 @@ void BlurFromWorkSse2(uint8_t* dst, const uint16_t* up, const uint16_t* centre, 
 void BlurIntoWorkAvx2(uint16_t* dst, const uint8_t* up, const uint8_t* centre, const uint8_t* down, size_t n);
 void BlurFromWorkAvx2(uint8_t* dst, const uint16_t* up, const uint16_t* centre, const uint16_t* down,
                       size_t n);
+void BlurIntoWorkAvx512(uint16_t* dst, const uint8_t* up, const uint8_t* centre, const uint8_t* down,
+                        size_t n);
+void BlurFromWorkAvx512(uint8_t* dst, const uint16_t* up, const uint16_t* centre, const uint16_t* down,
+                        size_t n);
 
 // What the mask wipe does with a pixel of each map value at one threshold:
 // kWipeSkip leaves it, 0..256 is the weight of the new pixel.

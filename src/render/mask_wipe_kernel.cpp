@@ -59,6 +59,7 @@ void MaskWipeRow(uint8_t* dst, const uint8_t* old, const uint8_t* neu, const uin
 MaskWipeRowKernel MaskWipeRowFor(InstructionSet set) {
 #if defined(__x86_64__) || defined(__i386__)
     switch (set) {
+        case InstructionSet::Avx512:
         case InstructionSet::Avx2:
             return MaskWipeRowAvx2;
         case InstructionSet::Sse2:

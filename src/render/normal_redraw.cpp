@@ -16,8 +16,16 @@ namespace {
 
 void PassDirtyAreasOn(Film* film, int32_t count) {
     if (Film* parent = film->parent) {
-        if (!parent->effectActive)
+        if (parent->effectActive) return;
+        if (!Transformed(*film)) {
             RegionAddList(parent->dirtyRegion, film->dirtyRegion, film->rect, parent->rect);
+            return;
+        }
+        for (int32_t i = 0; i < count; ++i) {
+            Rect r;
+            RegionGetRect(film->dirtyRegion, i, r);
+            InvalidateLocalInParent(*film, r);
+        }
         return;
     }
     if (film->effectActive) return;

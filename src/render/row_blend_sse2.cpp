@@ -131,6 +131,7 @@ namespace qor {
 
 const RowBlenderSet* VectorRowBlenders() {
     switch (ChosenInstructionSet()) {
+        case InstructionSet::Avx512:
         case InstructionSet::Avx2:
             return Avx2RowBlenders();
         case InstructionSet::Sse2:

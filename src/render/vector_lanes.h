@@ -1,9 +1,10 @@
 #pragma once
-// The vector operations of the effect kernels, one name for both widths:
-// V128 with SSE2, which every x86-64 processor has, and V256 with AVX2,
-// which callers use only inside functions built for AVX2 after asking the
-// processor. The generic step code (blur_steps.h, mask_wipe_steps.h) is
-// written once against these names.
+// The vector operations of the effect kernels, one name for every width:
+// V128 with SSE2, which every x86-64 processor has, V256 with AVX2 and V512
+// with AVX-512 (F and BW), which callers use only inside functions built for
+// that set after asking the processor. The generic step code (blur_steps.h,
+// mask_wipe_steps.h) is written once against these names; V512 has the
+// operations of the blur step.
 //
 // Arithmetic is on 16-bit lanes, which hold the bytes of half a vector.
 #if defined(__x86_64__) || defined(__i386__)
@@ -14,11 +15,13 @@
 
 #define QOR_SSE2_LANE [[gnu::always_inline]] inline
 #define QOR_AVX2_LANE __attribute__((target("avx2"), always_inline)) inline
+#define QOR_AVX512_LANE __attribute__((target("avx2,avx512f,avx512bw"), always_inline)) inline
 
 namespace qor {
 
 using V128 = __m128i;
 using V256 = __m256i;
+using V512 = __m512i;
 
 template <typename V>
 V Splat16(int32_t x);
@@ -29,6 +32,10 @@ QOR_SSE2_LANE V128 Splat16(int32_t x) {
 template <>
 QOR_AVX2_LANE V256 Splat16(int32_t x) {
     return _mm256_set1_epi16(static_cast<int16_t>(x));
+}
+template <>
+QOR_AVX512_LANE V512 Splat16(int32_t x) {
+    return _mm512_set1_epi16(static_cast<int16_t>(x));
 }
 
 template <typename V>
@@ -65,6 +72,10 @@ template <>
 QOR_AVX2_LANE V256 LoadWidened(const uint8_t* p) {
     return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
 }
+template <>
+QOR_AVX512_LANE V512 LoadWidened(const uint8_t* p) {
+    return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+}
 
 // A vector of 16-bit lanes.
 template <typename V>
@@ -77,9 +88,14 @@ template <>
 QOR_AVX2_LANE V256 LoadLanes(const uint16_t* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
+template <>
+QOR_AVX512_LANE V512 LoadLanes(const uint16_t* p) {
+    return _mm512_loadu_si512(p);
+}
 
 QOR_SSE2_LANE void StoreLanes(uint16_t* p, V128 v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 QOR_AVX2_LANE void StoreLanes(uint16_t* p, V256 v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+QOR_AVX512_LANE void StoreLanes(uint16_t* p, V512 v) { _mm512_storeu_si512(p, v); }
 
 // Two vectors of lanes from LoadWidened, each lane 0..255, back to bytes in
 // their order.
@@ -91,6 +107,14 @@ QOR_AVX2_LANE void StoreNarrowed(uint8_t* p, V256 low, V256 high) {
     // four quarters back in order.
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p),
                         _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8));
+}
+QOR_AVX512_LANE void StoreNarrowed(uint8_t* p, V512 low, V512 high) {
+    // As with AVX2, over eight quarters (the two-source permutation, as GCC
+    // takes the one-source form's undefined fill for a read of an
+    // uninitialised value).
+    const V512 packed = _mm512_packus_epi16(low, high);
+    const V512 order = _mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7);
+    _mm512_storeu_si512(p, _mm512_permutex2var_epi64(packed, order, packed));
 }
 
 // The same value, which the compiler may no longer take for a constant: a
@@ -104,13 +128,20 @@ QOR_AVX2_LANE V256 Opaque(V256 v) {
     __asm__("" : "+x"(v));
     return v;
 }
+QOR_AVX512_LANE V512 Opaque(V512 v) {
+    __asm__("" : "+v"(v));
+    return v;
+}
 
 QOR_SSE2_LANE V128 Add16(V128 a, V128 b) { return _mm_add_epi16(a, b); }
 QOR_AVX2_LANE V256 Add16(V256 a, V256 b) { return _mm256_add_epi16(a, b); }
+QOR_AVX512_LANE V512 Add16(V512 a, V512 b) { return _mm512_add_epi16(a, b); }
 QOR_SSE2_LANE V128 Sub16(V128 a, V128 b) { return _mm_sub_epi16(a, b); }
 QOR_AVX2_LANE V256 Sub16(V256 a, V256 b) { return _mm256_sub_epi16(a, b); }
+QOR_AVX512_LANE V512 Sub16(V512 a, V512 b) { return _mm512_sub_epi16(a, b); }
 QOR_SSE2_LANE V128 MulLow16(V128 a, V128 b) { return _mm_mullo_epi16(a, b); }
 QOR_AVX2_LANE V256 MulLow16(V256 a, V256 b) { return _mm256_mullo_epi16(a, b); }
+QOR_AVX512_LANE V512 MulLow16(V512 a, V512 b) { return _mm512_mullo_epi16(a, b); }
 template <int n>
 QOR_SSE2_LANE V128 ShiftRight16(V128 a) {
     return _mm_srli_epi16(a, n);
@@ -120,12 +151,20 @@ QOR_AVX2_LANE V256 ShiftRight16(V256 a) {
     return _mm256_srli_epi16(a, n);
 }
 template <int n>
+QOR_AVX512_LANE V512 ShiftRight16(V512 a) {
+    return _mm512_srli_epi16(a, n);
+}
+template <int n>
 QOR_SSE2_LANE V128 ShiftLeft16(V128 a) {
     return _mm_slli_epi16(a, n);
 }
 template <int n>
 QOR_AVX2_LANE V256 ShiftLeft16(V256 a) {
     return _mm256_slli_epi16(a, n);
+}
+template <int n>
+QOR_AVX512_LANE V512 ShiftLeft16(V512 a) {
+    return _mm512_slli_epi16(a, n);
 }
 QOR_SSE2_LANE V128 Equal16(V128 a, V128 b) { return _mm_cmpeq_epi16(a, b); }
 QOR_AVX2_LANE V256 Equal16(V256 a, V256 b) { return _mm256_cmpeq_epi16(a, b); }
@@ -149,5 +188,6 @@ QOR_AVX2_LANE bool None(V256 byteMask) { return _mm256_movemask_epi8(byteMask) =
 
 #undef QOR_SSE2_LANE
 #undef QOR_AVX2_LANE
+#undef QOR_AVX512_LANE
 
 #endif

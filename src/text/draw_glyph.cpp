@@ -16,9 +16,7 @@ void RecordDrawn(Film& film, const Rect& d) {
     Rect shown = d;
     ShiftRect(shown, wrap::Sub(0, film.image.originX), wrap::Sub(0, film.image.originY));
     RectUnion(film.text.extent, shown);
-    Rect shifted = shown;
-    ShiftRect(shifted, film.rect.left, film.rect.top);
-    RegionAdd(film.parent->dirtyRegion, shifted, film.parent->rect);
+    InvalidateLocalInParent(film, shown);
     MarkDirty(&film);
 }
 

@@ -226,6 +226,28 @@ const std::vector<Row>& Rows() {
         {"SetFilmProp", "FILMPROP_BLEND_MODE out of range (9)", 0, QORERR_PARAM, "the mode stays",
          [] { return SetInt(kAlpha, FILMPROP_BLEND_MODE, QORBLEND_DIFFERENCE + 1); },
          [] { return GetInt(kAlpha, FILMPROP_BLEND_MODE) == QORBLEND_NORMAL; }},
+        {"SetFilmProp", "FILMPROP_ROTATION on a display", 0, QORERR_FILM_INVALID,
+         "refused; displays are never transformed",
+         [] { return SetInt(kDisplay, FILMPROP_ROTATION, 9000); },
+         [] { return GetInt(kDisplay, FILMPROP_ROTATION) == 0; }},
+        {"SetFilmProp", "FILMPROP_SCALE beyond 256 times", 0, QORERR_PARAM, "the scale stays",
+         [] { return SetPair(kAlpha, FILMPROP_SCALE, 256 * QORSCALE_ONE + 1, QORSCALE_ONE); },
+         [] { return GetInt(kAlpha, FILMPROP_SCALE) == QORSCALE_ONE; }},
+        {"SetFilmProp", "FILMPROP_SCALE of 1/65536", 0, kUnchanged, "the Film draws and covers nothing",
+         [] {
+             SetPair(kAlpha, FILMPROP_SCALE, 1, 1);
+             return CallFilmMethod(kDisplay, FILMMETHOD_REDRAW_NOW, nullptr);
+         }},
+        {"SetFilmProp", "FILMPROP_SCALE 256 times, turned, at the edges of the 32-bit range", 0, kUnchanged,
+         "composition clips to the planes",
+         [] {
+             SetPair(kAlpha, FILMPROP_POSITION, INT_MIN, INT_MIN);
+             SetPair(kAlpha, FILMPROP_SIZE, INT_MAX, INT_MAX);
+             SetPair(kAlpha, FILMPROP_SCALE, 256 * QORSCALE_ONE, -256 * QORSCALE_ONE);
+             SetPair(kAlpha, FILMPROP_ANCHOR, -256 * QORSCALE_ONE, 256 * QORSCALE_ONE);
+             SetInt(kAlpha, FILMPROP_ROTATION, 4500);
+             return CallFilmMethod(kDisplay, FILMMETHOD_REDRAW_NOW, nullptr);
+         }},
         {"SetFilmProp", "FILMPROP_TEXT_FACE with a null pointer", 0, kUnchanged, "the face stays",
          [] { return SetFilmProp(kText, FILMPROP_TEXT_FACE, nullptr); }},
         {"SetFilmProp", "FILMPROP_TEXT_HEIGHT beyond any font (1000000)", 0, kUnchanged,

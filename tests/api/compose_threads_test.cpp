@@ -1,10 +1,10 @@
 // Composition threads: a scene played with several threads gives the host
 // exactly the bytes of one thread, frame by frame: the pixels and the areas
 // presented (the device context is painted over before every frame, so what
-// a frame does not present shows). The scene holds every kind of child, a
-// transparent group, text being typed, source links (one to the display
-// itself) and effects below the display, and changes large areas and small
-// ones.
+// a frame does not present shows). The scene holds every kind of child,
+// blend modes, a transparent group, text being typed, source links (one to
+// the display itself) and effects below the display, and changes large
+// areas and small ones.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +19,11 @@
 #include "qor/qor.h"
 
 namespace {
+
+// Bands of a few hundred pixels, so that changes and effects of every size
+// here are cut. The engine reads it once, at its first step on several
+// threads, so it is set before any test runs.
+const bool kSmallBands = setenv("QOR_COMPOSE_BAND_PIXELS", "500", 1) == 0;
 
 constexpr int32_t kWidth = 720, kHeight = 480, kFrameMs = 33;
 
@@ -119,10 +124,12 @@ std::vector<std::vector<uint8_t>> Play(int32_t threads) {
     for (int32_t i = 0; i < 6; ++i)
         sprites.push_back(
             AddPainted(FILMTYPE_WORD_ALPHA_IMAGE, display, 30 + 110 * i, 40 + 50 * (i % 3), 120, 120));
+    SetInt(sprites[1], FILMPROP_BLEND_MODE, QORBLEND_SCREEN);
     const int32_t adjust = AddPainted(FILMTYPE_WORD_ADJUST_IMAGE, display, 100, 300, 260, 120);
     const int32_t faded = AddPainted(FILMTYPE_WORD_IMAGE, display, 380, 280, 300, 160);
     const int32_t group = AddPainted(FILMTYPE_WORD_TRANSPARENT_GROUP, display, 20, 20, 420, 330);
     const int32_t inGroup = AddPainted(FILMTYPE_WORD_ALPHA_IMAGE, group, 10, 10, 300, 300);
+    SetInt(inGroup, FILMPROP_BLEND_MODE, QORBLEND_MULTIPLY);
     AddPainted(FILMTYPE_WORD_IMAGE, group, 200, 150, 150, 100);
     const int32_t linked = AddPainted(FILMTYPE_WORD_ALPHA_IMAGE, display, 500, 20, 120, 120);
     SetInt(linked, FILMPROP_SOURCE_IMAGE, sprites[0]);
@@ -172,9 +179,7 @@ std::vector<std::vector<uint8_t>> Play(int32_t threads) {
 class ComposeThreads : public ::testing::TestWithParam<int32_t> {};
 
 TEST_P(ComposeThreads, GiveTheBytesOfOneThread) {
-    // Bands of a few thousand pixels, so that changes of every size here are
-    // cut; read at the first composition on several threads.
-    setenv("QOR_COMPOSE_BAND_PIXELS", "4096", 1);
+    ASSERT_TRUE(kSmallBands);
     const auto one = Play(1);
     const auto many = Play(GetParam());
     ASSERT_EQ(one.size(), many.size());
@@ -217,7 +222,6 @@ std::vector<std::vector<uint8_t>> PlayEffects(int32_t threads) {
 }
 
 TEST_P(ComposeThreads, EffectsInBandsGiveTheBytesOfOneThread) {
-    setenv("QOR_COMPOSE_BAND_PIXELS", "500", 1);  // before the first draw reads it
     const auto one = PlayEffects(1);
     const auto many = PlayEffects(GetParam());
     ASSERT_EQ(one.size(), many.size());

@@ -469,6 +469,43 @@ const std::vector<StepKind> kStepKinds = {
          return ChangeOne(s, log, AnyChangeable,
                           [&](int32_t film) { SetInt(film, FILMPROP_BLEND_MODE, mode); });
      }},
+    {"transform", 4,
+     [](Scene& s, std::ostream& log) {
+         const int32_t film = PickFilm(s, AnyChangeable);
+         if (film < 0) return false;
+         Rng& rng = s.rng();
+         // Often back to the identity, so that Films leave their transforms too.
+         static const std::vector<int32_t> kScales = {65536,  65536,  32768,  98304,
+                                                      131072, 200000, -65536, 20000};
+         static const std::vector<int32_t> kAngles = {0, 0, 9000, 18000, -9000, 4500, 3000, 33333};
+         static const std::vector<int32_t> kAnchors = {32768, 0, 65536, -20000, 90000};
+         switch (rng.Below(5)) {
+             case 0:
+                 SetPair(film, FILMPROP_SCALE, rng.Pick(kScales), rng.Pick(kScales));
+                 break;
+             case 1:
+                 SetInt(film, FILMPROP_ROTATION, rng.Pick(kAngles));
+                 break;
+             case 2:
+                 SetInt(film, FILMPROP_FLIP, rng.Below(4));
+                 break;
+             case 3:
+                 SetInt(film, FILMPROP_FILTER, rng.Below(2));
+                 break;
+             default:
+                 SetPair(film, FILMPROP_ANCHOR, rng.Pick(kAnchors), rng.Pick(kAnchors));
+                 break;
+         }
+         int32_t scale[2] = {}, anchor[2] = {};
+         Settle();
+         GetFilmProp(film, FILMPROP_SCALE, scale);
+         GetFilmProp(film, FILMPROP_ANCHOR, anchor);
+         log << "film " << film << " scale " << scale[0] << "," << scale[1] << " rotation "
+             << qortest::GetInt(film, FILMPROP_ROTATION) << " flip " << qortest::GetInt(film, FILMPROP_FLIP)
+             << " filter " << qortest::GetInt(film, FILMPROP_FILTER) << " anchor " << anchor[0] << ","
+             << anchor[1];
+         return true;
+     }},
     {"colour adjustment", 2,
      [](Scene& s, std::ostream& log) {
          return SetOneOf(
@@ -666,6 +703,12 @@ int32_t CopyFilm(int32_t film, Kind kind) {
     SetInt(copy, FILMPROP_OPACITY, Read(film, FILMPROP_OPACITY));
     SetInt(copy, FILMPROP_PIXEL_FORMAT, Read(film, FILMPROP_PIXEL_FORMAT));
     SetInt(copy, FILMPROP_BLEND_MODE, Read(film, FILMPROP_BLEND_MODE));
+    for (int32_t prop : {FILMPROP_SCALE, FILMPROP_ANCHOR}) {
+        first = Read(film, prop, &second);
+        SetPair(copy, prop, first, second);
+    }
+    for (int32_t prop : {FILMPROP_ROTATION, FILMPROP_FLIP, FILMPROP_FILTER})
+        SetInt(copy, prop, Read(film, prop));
     if (kind == Kind::kAdjust) {
         SetInt(copy, FILMPROP_BRIGHTNESS, Read(film, FILMPROP_BRIGHTNESS));
         SetInt(copy, FILMPROP_SATURATION, Read(film, FILMPROP_SATURATION));

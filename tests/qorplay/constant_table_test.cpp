@@ -41,9 +41,9 @@ std::vector<Define> HeaderDefines(const std::string& prefix) {
 TEST(QorplayConstants, TableHoldsEveryConstantOfTheHeader) {
     std::set<std::string> table;
     for (const qorplay::Constant& c : qorplay::Constants()) table.insert(c.name);
-    for (const char* prefix :
-         {"QORSETTING_", "QORPROP_", "FILMTYPE_", "FILMPROP_", "FILMMETHOD_", "REDRAWFUNC_", "ACTPROP_",
-          "ACTMETHOD_", "ACTSTATE_", "ACTOP_", "QOREVENT_", "QORERR_", "QOREASE_", "QORBLEND_"}) {
+    for (const char* prefix : {"QORSETTING_", "QORPROP_", "FILMTYPE_", "FILMPROP_", "FILMMETHOD_",
+                               "REDRAWFUNC_", "ACTPROP_", "ACTMETHOD_", "ACTSTATE_", "ACTOP_", "QOREVENT_",
+                               "QORERR_", "QOREASE_", "QORBLEND_", "QORSCALE_", "QORFLIP_", "QORFILTER_"}) {
         const auto defines = HeaderDefines(prefix);
         EXPECT_FALSE(defines.empty()) << prefix;
         for (const Define& d : defines) EXPECT_TRUE(table.contains(d.name)) << d.name;

@@ -269,7 +269,8 @@ TEST(BlendModes, OverlappingSpansGiveTheReferenceBytes) {
 // cap by ctest.
 TEST(BlendModes, ChosenRowFollowsTheInstructionSetCap) {
     const InstructionSet chosen = qor::ChosenInstructionSet();
-    const qor::BlendRowTable* vector = chosen == InstructionSet::Avx2   ? qor::Avx2BlendRows()
+    // AVX-512 has no rows of its own: the AVX2 ones stand for it.
+    const qor::BlendRowTable* vector = chosen >= InstructionSet::Avx2   ? qor::Avx2BlendRows()
                                        : chosen == InstructionSet::Sse2 ? qor::Sse2BlendRows()
                                                                         : nullptr;
     for (int mode = 0; mode < qor::kBlendModes; ++mode) {

@@ -115,7 +115,7 @@ class InstructionSetTest : public ::testing::TestWithParam<NamedSet> {
 
 const auto kInstructionSets =
     ::testing::Values(NamedSet{"Scalar", InstructionSet::Scalar}, NamedSet{"Sse2", InstructionSet::Sse2},
-                      NamedSet{"Avx2", InstructionSet::Avx2});
+                      NamedSet{"Avx2", InstructionSet::Avx2}, NamedSet{"Avx512", InstructionSet::Avx512});
 const auto kSetName = [](const auto& info) { return info.param.name; };
 
 template <typename Bytes>

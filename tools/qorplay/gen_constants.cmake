@@ -3,7 +3,8 @@
 # the values and the table cannot drift from qor.h and ext.h.
 # Usage: cmake "-DHEADERS=qor.h;ext.h" -DOUT=table.inc -P gen_constants.cmake
 set(families QORSETTING QORPROP FILMTYPE PIXELFORMAT FILMPROP FILMMETHOD REDRAWFUNC ACTPROP ACTMETHOD
-             ACTSTATE ACTOP FILMATTACH CMD QOREVENT QORERR QOREASE QORBLEND QORWRAP QORRUBY)
+             ACTSTATE ACTOP FILMATTACH CMD QOREVENT QORERR QOREASE QORBLEND QORSCALE QORFLIP QORFILTER
+             QORWRAP QORRUBY)
 list(JOIN families "|" alternatives)
 set(lines "")
 foreach(header IN LISTS HEADERS)

@@ -16,6 +16,8 @@ Layout FilmPropLayout(int64_t propId) {
         case FILMPROP_IMAGE_MASK_SIZE:
         case FILMPROP_IMAGE_MASK_ORIGIN:
         case FILMPROP_TEXT_POS:
+        case FILMPROP_SCALE:
+        case FILMPROP_ANCHOR:
         case FILMPROP_TEXT_SHADOW_OFFSET:
             return Layout::Pair;
         case FILMPROP_INVALIDATE_RECT:
