@@ -58,8 +58,9 @@ extern "C" {
  * sits on its baseline. The choice is made once per character and kept until
  * the library is unloaded. No font ships with the engine: the faces are the
  * system's (on Debian, fonts-dejavu-core covers U+2211 and most symbols).
- * Characters already drawn stay as they are; the switch acts on the next
- * character drawn. Queued like the other engine properties; readable. */
+ * Characters already drawn stay as they are: a write draws and marks
+ * nothing, and the switch acts on the next character drawn. Queued like the
+ * other engine properties; readable. */
 #define QORPROP_GLYPH_FALLBACK      0x100 /* rw int32: 0 off (the start value), else on */
 
 /* ------------------------------------------------------------------------ */
