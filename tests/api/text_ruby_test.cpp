@@ -63,6 +63,15 @@ TEST_F(TextRubyTest, RubyTypesInProportionWithItsBase) {
     EXPECT_GT(InRubyBand(30, 42), 10);
 }
 
+TEST_F(TextRubyTest, RewritingTheSwitchUnchangedKeepsTheGroupInProgress) {
+    ASSERT_EQ(SetFilmProp(text, FILMPROP_TEXT, Markup(kGroup).c_str()), 0);
+    SetInt(text, FILMPROP_TEXT_COUNT, 1);
+    ASSERT_EQ(SetInt(text, FILMPROP_TEXT_RUBY, 1), 0);  // the codes stay as they are read
+    EXPECT_EQ(GetInt(text, FILMPROP_TEXT_TOTAL), 3);
+    SetInt(text, FILMPROP_TEXT_COUNT, 3);
+    EXPECT_GT(InRubyBand(30, 42), 10);  // the group's last ruby character still comes
+}
+
 TEST_F(TextRubyTest, RubyTakesItsOwnSizeAndColour) {
     ASSERT_EQ(SetInt(text, FILMPROP_TEXT_RUBY_HEIGHT, 8), 0);
     ASSERT_EQ(SetInt(text, FILMPROP_TEXT_RUBY_ADVANCE, 8), 0);
