@@ -117,6 +117,10 @@ void RegionOverlaps(const RegionList& list, const Rect& area, std::vector<Rect>&
     StoreVisitOverlapping(store, area, [&](int32_t node) { out.push_back(store.nodes[node].rect); });
 }
 
+void RegionTidyIndex(RegionList& list) {
+    if (list.count > 0 && list.store->entries > list.store->live) StoreRelist(*list.store);
+}
+
 // The array readers see is released; the store keeps its memory for the
 // next rectangles and is emptied by the first of them.
 void RegionClear(RegionList& list) {

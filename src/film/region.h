@@ -29,6 +29,10 @@ const Rect* RegionRects(const RegionList& list);
 // Appends to `out` the rectangles that overlap `area`, in list order. Reads
 // only, so threads may ask at once once the list is no longer changing.
 void RegionOverlaps(const RegionList& list, const Rect& area, std::vector<Rect>& out);
+// Drops what the index keeps of rectangles no longer in the list, so that
+// the searches of the RegionOverlaps that follow a run of additions look only
+// at live rectangles.
+void RegionTidyIndex(RegionList& list);
 void RegionClear(RegionList& list);
 // Adds rect clipped to (0, 0, bounds width, bounds height); always 0.
 int32_t RegionAdd(RegionList& list, const Rect& rect, const Rect& bounds);

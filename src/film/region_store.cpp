@@ -39,15 +39,6 @@ void List(RegionStore& s, int32_t node) {
     });
 }
 
-// Lists every node afresh once the entries left behind outnumber the live
-// ones by far, so that a list that is never cleared keeps its searches
-// short. Needs no memory: no cell ends up longer than it was.
-void Relist(RegionStore& s) {
-    for (auto& cell : s.cells) cell.clear();
-    s.entries = 0;
-    for (int32_t n = s.head; n >= 0; n = s.nodes[n].next) List(s, n);
-}
-
 void Relabel(RegionStore& s) {
     int64_t order = 0;
     for (int32_t n = s.head; n >= 0; n = s.nodes[n].next, order += kOrderGap) s.nodes[n].order = order;
@@ -67,6 +58,13 @@ int64_t OrderAfter(RegionStore& s, int32_t node) {
 }
 
 }  // namespace
+
+// Needs no memory: no cell ends up longer than it was.
+void StoreRelist(RegionStore& s) {
+    for (auto& cell : s.cells) cell.clear();
+    s.entries = 0;
+    for (int32_t n = s.head; n >= 0; n = s.nodes[n].next) List(s, n);
+}
 
 void StoreReset(RegionStore& s, int32_t width, int32_t height) {
     s.nodes.clear();
@@ -101,7 +99,8 @@ void StoreOverlapping(const RegionStore& s, const Rect& area, std::vector<int32_
 }
 
 void StoreReserve(RegionStore& s, const Rect* inserted, int32_t count) {
-    if (s.entries > 8 * int64_t{s.live} + 4096) Relist(s);
+    // A list that is never cleared keeps its searches short.
+    if (s.entries > 8 * int64_t{s.live} + 4096) StoreRelist(s);
     if (s.freeNodes.size() < static_cast<size_t>(count)) s.nodes.reserve(s.nodes.size() + count);
     s.freeNodes.reserve(s.nodes.capacity());  // every node may come free
     const size_t room = static_cast<size_t>(count);

@@ -120,6 +120,9 @@ void StoreReplace(RegionStore& store, int32_t node, const Rect& rect);
 void StoreRemove(RegionStore& store, int32_t node);
 void StoreInsertAfter(RegionStore& store, int32_t node, const Rect& rect);  // node -1: at the end
 
+// Lists every node afresh, dropping the entries left behind.
+void StoreRelist(RegionStore& store);
+
 // Writes the rectangles in list order.
 void StoreCopyInOrder(const RegionStore& store, Rect* out);
 

@@ -84,7 +84,8 @@ bool Overlap(const PixelBuffer* a, const PixelBuffer& b) {
 // and the alpha fills leave it out, the blends add it).
 bool SplitsIntoBands(const Film& film, const Film& child) {
     const auto routine = child.composeRectFunc;
-    if (routine != BlendCompose && routine != AdjustCopy && routine != OpaqueCopy && routine != TransformCompose)
+    if (routine != BlendCompose && routine != AdjustCopy && routine != OpaqueCopy &&
+        routine != TransformCompose)
         return false;
     if (film.image.originX != 0 || film.image.originY != 0) return false;
     const PixelBuffer* colour = routine == OpaqueCopy ? &child.image.pixels : child.image.sourcePixels;
@@ -124,6 +125,7 @@ void ComposeChildren(Film* film) {
             composing.push_back(child);
         child->needsRedraw = 0;
     }
+    RegionTidyIndex(film->dirtyRegion);
     const Rect* rects = RegionRects(film->dirtyRegion);
     Rect bounds = rects[0];
     for (int32_t i = 1; i < RegionCount(film->dirtyRegion); ++i) RectUnion(bounds, rects[i]);
