@@ -126,9 +126,18 @@ def png_seeds():
     yield png(7, 7, 8, 6, 4, interlace=1)
 
 
+def utf8_seeds():
+    # A flags byte, then UTF-8: text with escapes, a face name and ruby in
+    # braces, a literal brace; and codes written in place.
+    yield b"\0" + "{C0030F020}Hello, world!{O}\nBye.{DFF0000}".encode()
+    yield b"\0" + "こんにちは、{{世界}} {E09IPAGothic}漢字".encode()
+    yield b"\0" + "{U}漢字{V}かんじ{W}です。".encode()
+    yield b"\1" + "C0030こんにちはO\nA".encode()
+
+
 TARGETS = {"text_typing_fuzz": typing_seeds, "markup_fuzz": markup_seeds, "script_play_fuzz": script_seeds,
            "export_calls_fuzz": calls_seeds, "region_fuzz": region_seeds, "scene_reader_fuzz": scene_seeds,
-           "png_loader_fuzz": png_seeds}
+           "png_loader_fuzz": png_seeds, "utf8_markup_fuzz": utf8_seeds}
 
 for target, seeds in TARGETS.items():
     folder = ROOT / target

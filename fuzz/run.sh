@@ -18,12 +18,14 @@ mkdir -p "$build/fuzz-findings" "$build/fuzz-logs"
 # planes of up to the 1 GiB limit, so the memory limit is generous too,
 # while no single allocation may pass that limit.
 run_one() {
-    local target=$1 name
+    local target=$1 name seeds=()
     name=$(basename "$target")
     mkdir -p "$build/fuzz-corpus/$name"
+    # A target without seeds yet starts from nothing rather than failing.
+    [ -d "$here/corpus/$name" ] && seeds=("$here/corpus/$name")
     if "$target" -max_total_time="$seconds" -timeout=120 -rss_limit_mb=4096 -malloc_limit_mb=1100 \
         -print_final_stats=1 -artifact_prefix="$build/fuzz-findings/$name-" \
-        "$build/fuzz-corpus/$name" "$here/corpus/$name" >"$build/fuzz-logs/$name.log" 2>&1; then
+        "$build/fuzz-corpus/$name" "${seeds[@]}" >"$build/fuzz-logs/$name.log" 2>&1; then
         echo "$name: $(grep -m1 'stat::number_of_executed_units' "$build/fuzz-logs/$name.log" | awk '{print $2}') executions in ${seconds} s, nothing found"
     else
         echo "$name: FOUND A FAULT, see $build/fuzz-logs/$name.log"

@@ -52,8 +52,8 @@ std::string Name(const char* series, const Size& size, int32_t sprites, Change c
 std::string QorEngine(int32_t threads) { return qorbench::Format("qor-%d", threads); }
 constexpr char kComposeOnly[] = "qor-1-compose";
 
-void RunQor(benchmark::State& state, Spec spec, Change change, int32_t threads, bool present) {
-    QorHost host(spec, threads);
+void RunQor(benchmark::State& state, SceneShape shape, Change change, int32_t threads, bool present) {
+    QorHost host(shape, threads);
     if (!host.Ready()) {
         state.SkipWithError("the engine did not start");
         return;
@@ -61,8 +61,8 @@ void RunQor(benchmark::State& state, Spec spec, Change change, int32_t threads, 
     for (auto _ : state) host.Frame(change, present);
 }
 
-void RunPixman(benchmark::State& state, Spec spec, Change change) {
-    PixmanHost host(spec);
+void RunPixman(benchmark::State& state, SceneShape shape, Change change) {
+    PixmanHost host(shape);
     for (auto _ : state) host.Frame(change);
 }
 
@@ -77,19 +77,19 @@ std::vector<int32_t> ThreadCounts() {
     return counts;
 }
 
-void Add(const char* series, const Size& size, Spec spec, Change change, const std::vector<int32_t>& threads,
+void Add(const char* series, const Size& size, SceneShape shape, Change change, const std::vector<int32_t>& threads,
          bool pixman) {
     for (int32_t t : threads) {
-        const std::string name = Name(series, size, spec.sprites, change, QorEngine(t));
-        Timed(benchmark::RegisterBenchmark(name.c_str(), RunQor, spec, change, t, true));
+        const std::string name = Name(series, size, shape.sprites, change, QorEngine(t));
+        Timed(benchmark::RegisterBenchmark(name.c_str(), RunQor, shape, change, t, true));
     }
     if (pixman) {
-        const std::string name = Name(series, size, spec.sprites, change, "pixman");
-        Timed(benchmark::RegisterBenchmark(name.c_str(), RunPixman, spec, change));
+        const std::string name = Name(series, size, shape.sprites, change, "pixman");
+        Timed(benchmark::RegisterBenchmark(name.c_str(), RunPixman, shape, change));
     }
 }
 
-Spec SceneOf(const Size& size, int32_t sprites) {
+SceneShape SceneOf(const Size& size, int32_t sprites) {
     return {size.width, size.height, sprites, size.height / 4};
 }
 
@@ -103,12 +103,12 @@ void RegisterAll() {
     }
     const Size& hd = kSizes[1];
     for (int32_t n : {10, 100, 1000}) {
-        const Spec spec{hd.width, hd.height, n, 64};
-        Add("moving", hd, spec, Change::kAllMove, oneAndAll, true);
-        Add("moving", hd, spec, Change::kWhole, {1}, false);
+        const SceneShape shape{hd.width, hd.height, n, 64};
+        Add("moving", hd, shape, Change::kAllMove, oneAndAll, true);
+        Add("moving", hd, shape, Change::kWhole, {1}, false);
         for (Change c : {Change::kAllMove, Change::kWhole}) {
             const std::string name = Name("moving", hd, n, c, kComposeOnly);
-            Timed(benchmark::RegisterBenchmark(name.c_str(), RunQor, spec, c, 1, false));
+            Timed(benchmark::RegisterBenchmark(name.c_str(), RunQor, shape, c, 1, false));
         }
     }
     for (const Size* size : {&kSizes[2], &kSizes[1]})

@@ -23,14 +23,14 @@ namespace qorframes {
 
 class QorHost {
   public:
-    QorHost(const Spec& spec, int32_t threads);
+    QorHost(const SceneShape& shape, int32_t threads);
     ~QorHost();
     bool Ready() const { return ready_; }
     // present false: the change and the composition only, on this thread.
     void Frame(Change change, bool present = true);
 
   private:
-    Spec spec_;
+    SceneShape shape_;
     bool ready_ = false;
     int32_t display_ = -1, background_ = -1, text_ = -1;
     int32_t sprites_[1024];
@@ -41,13 +41,13 @@ class QorHost {
 
 class PixmanHost {
   public:
-    explicit PixmanHost(const Spec& spec);
+    explicit PixmanHost(const SceneShape& shape);
     ~PixmanHost();
     void Frame(Change change);
 
   private:
     struct Images;
-    Spec spec_;
+    SceneShape shape_;
     std::unique_ptr<Images> images_;
     int64_t frame_ = 0;
     int32_t typed_ = 0;

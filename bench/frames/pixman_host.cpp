@@ -46,7 +46,7 @@ struct PixmanHost::Images {
     std::vector<Point> at;
     pixman_image_t* ink;
 
-    explicit Images(const Spec& s)
+    explicit Images(const SceneShape& s)
         : screen(PIXMAN_x8r8g8b8, s.width, s.height),
           background(PIXMAN_x8r8g8b8, s.width, s.height),
           text(PIXMAN_a8, TextBox(s).w, TextBox(s).h) {
@@ -56,24 +56,24 @@ struct PixmanHost::Images {
     ~Images() { pixman_image_unref(ink); }
 };
 
-PixmanHost::PixmanHost(const Spec& spec) : spec_(spec), images_(std::make_unique<Images>(spec)) {
+PixmanHost::PixmanHost(const SceneShape& shape) : shape_(shape), images_(std::make_unique<Images>(shape)) {
     Images& im = *images_;
-    for (int32_t y = 0; y < spec.height; ++y) {
+    for (int32_t y = 0; y < shape.height; ++y) {
         uint32_t* row = im.background.Row(y);
-        for (int32_t x = 0; x < spec.width; ++x)
+        for (int32_t x = 0; x < shape.width; ++x)
             row[x] =
                 Argb(255, BackgroundColour(x, y, 2), BackgroundColour(x, y, 1), BackgroundColour(x, y, 0));
     }
-    for (int32_t i = 0; i < spec.sprites; ++i) {
-        auto sprite = std::make_unique<Image>(PIXMAN_a8r8g8b8, spec.side, spec.side);
-        for (int32_t y = 0; y < spec.side; ++y) {
+    for (int32_t i = 0; i < shape.sprites; ++i) {
+        auto sprite = std::make_unique<Image>(PIXMAN_a8r8g8b8, shape.side, shape.side);
+        for (int32_t y = 0; y < shape.side; ++y) {
             uint32_t* row = sprite->Row(y);
-            for (int32_t x = 0; x < spec.side; ++x)
-                row[x] = Argb(SpriteAlpha(spec, x, y), SpriteColour(i, x, y, 2), SpriteColour(i, x, y, 1),
+            for (int32_t x = 0; x < shape.side; ++x)
+                row[x] = Argb(SpriteAlpha(shape, x, y), SpriteColour(i, x, y, 2), SpriteColour(i, x, y, 1),
                               SpriteColour(i, x, y, 0));
         }
         im.sprites.push_back(std::move(sprite));
-        im.at.push_back(SpriteAt(spec, i, 0));
+        im.at.push_back(SpriteAt(shape, i, 0));
     }
     Frame(Change::kWhole);
 }
@@ -84,19 +84,19 @@ PixmanHost::~PixmanHost() = default;
 void PixmanHost::Frame(Change change) {
     Images& im = *images_;
     ++frame_;
-    const Box box = TextBox(spec_);
-    Damage d{spec_.width, spec_.height, 0, 0};
+    const Box box = TextBox(shape_);
+    Damage d{shape_.width, shape_.height, 0, 0};
     switch (change) {
         case Change::kWhole:
         case Change::kAllMove:
-            for (int32_t i = 0; i < spec_.sprites; ++i) im.at[i] = SpriteAt(spec_, i, frame_);
-            d = {0, 0, spec_.width, spec_.height};
+            for (int32_t i = 0; i < shape_.sprites; ++i) im.at[i] = SpriteAt(shape_, i, frame_);
+            d = {0, 0, shape_.width, shape_.height};
             break;
         case Change::kOneSprite: {
-            d.Add(im.at[0].x, im.at[0].y, spec_.side, spec_.side);
-            const Point p = SpriteAt(spec_, 0, 0);
+            d.Add(im.at[0].x, im.at[0].y, shape_.side, shape_.side);
+            const Point p = SpriteAt(shape_, 0, 0);
             im.at[0] = {p.x + (frame_ % 2 ? 4 : 0), p.y};
-            d.Add(im.at[0].x, im.at[0].y, spec_.side, spec_.side);
+            d.Add(im.at[0].x, im.at[0].y, shape_.side, shape_.side);
             break;
         }
         case Change::kGlyph: {
@@ -118,7 +118,7 @@ void PixmanHost::Frame(Change change) {
             break;
         }
     }
-    d = {std::max(d.x0, 0), std::max(d.y0, 0), std::min(d.x1, spec_.width), std::min(d.y1, spec_.height)};
+    d = {std::max(d.x0, 0), std::max(d.y0, 0), std::min(d.x1, shape_.width), std::min(d.y1, shape_.height)};
     const int32_t w = d.x1 - d.x0, h = d.y1 - d.y0;
     if (w <= 0 || h <= 0) return;
     pixman_image_composite32(PIXMAN_OP_SRC, im.background.image, nullptr, im.screen.image, d.x0, d.y0, 0, 0,
@@ -126,7 +126,7 @@ void PixmanHost::Frame(Change change) {
     for (size_t i = 0; i < im.sprites.size(); ++i) {
         const Point p = im.at[i];
         const int32_t x0 = std::max(d.x0, p.x), y0 = std::max(d.y0, p.y);
-        const int32_t x1 = std::min(d.x1, p.x + spec_.side), y1 = std::min(d.y1, p.y + spec_.side);
+        const int32_t x1 = std::min(d.x1, p.x + shape_.side), y1 = std::min(d.y1, p.y + shape_.side);
         if (x1 <= x0 || y1 <= y0) continue;
         pixman_image_composite32(PIXMAN_OP_OVER, im.sprites[i]->image, nullptr, im.screen.image, x0 - p.x,
                                  y0 - p.y, 0, 0, x0, y0, x1 - x0, y1 - y0);

@@ -21,28 +21,28 @@ using qorbench::SetPair;
 
 }  // namespace
 
-QorHost::QorHost(const Spec& spec, int32_t threads) : spec_(spec) {
-    if (spec.sprites > static_cast<int32_t>(std::size(sprites_)) || QorUseManualClock(1) != 0) return;
-    const int32_t maxFilms = spec.sprites + 4, fps = kFps;
+QorHost::QorHost(const SceneShape& shape, int32_t threads) : shape_(shape) {
+    if (shape.sprites > static_cast<int32_t>(std::size(sprites_)) || QorUseManualClock(1) != 0) return;
+    const int32_t maxFilms = shape.sprites + 4, fps = kFps;
     SetQORSetting(QORSETTING_MAX_FILMS, &maxFilms);
     SetQORSetting(QORSETTING_FPS, &fps);
     SetQORSetting(QORSETTING_COMPOSE_THREADS, &threads);
     if (InitializeQOR() != 0) return;
     display_ = AddFilm(FILMTYPE_WORD_DISPLAY);
-    dc_ = QorCreateMemoryDc(spec.width, spec.height);
+    dc_ = QorCreateMemoryDc(shape.width, shape.height);
     SetFilmProp(display_, FILMPROP_TARGET_DC, &dc_);
-    SetPair(display_, FILMPROP_SIZE, spec.width, spec.height);
-    SetPair(display_, FILMPROP_IMAGE_SIZE, spec.width, spec.height);
-    background_ = AddSizedFilm(FILMTYPE_WORD_IMAGE, display_, 0, 0, spec.width, spec.height);
+    SetPair(display_, FILMPROP_SIZE, shape.width, shape.height);
+    SetPair(display_, FILMPROP_IMAGE_SIZE, shape.width, shape.height);
+    background_ = AddSizedFilm(FILMTYPE_WORD_IMAGE, display_, 0, 0, shape.width, shape.height);
     Paint(background_, BackgroundColour, nullptr);
-    for (int32_t i = 0; i < spec.sprites; ++i) {
-        const Point p = SpriteAt(spec, i, 0);
-        sprites_[i] = AddSizedFilm(FILMTYPE_WORD_ALPHA_IMAGE, display_, p.x, p.y, spec.side, spec.side);
+    for (int32_t i = 0; i < shape.sprites; ++i) {
+        const Point p = SpriteAt(shape, i, 0);
+        sprites_[i] = AddSizedFilm(FILMTYPE_WORD_ALPHA_IMAGE, display_, p.x, p.y, shape.side, shape.side);
         Paint(
             sprites_[i], [i](int32_t x, int32_t y, int32_t c) { return SpriteColour(i, x, y, c); },
-            [&spec](int32_t x, int32_t y) { return SpriteAlpha(spec, x, y); });
+            [&shape](int32_t x, int32_t y) { return SpriteAlpha(shape, x, y); });
     }
-    const Box box = TextBox(spec);
+    const Box box = TextBox(shape);
     text_ = AddSizedFilm(FILMTYPE_WORD_TEXT, display_, box.x, box.y, box.w, box.h);
     const std::string page = Page();
     SetFilmProp(text_, FILMPROP_TEXT, page.c_str());
@@ -64,13 +64,13 @@ void QorHost::Frame(Change change, bool present) {
             Call(background_, FILMMETHOD_REFRESH);
             [[fallthrough]];
         case Change::kAllMove:
-            for (int32_t i = 0; i < spec_.sprites; ++i) {
-                const Point p = SpriteAt(spec_, i, frame_);
+            for (int32_t i = 0; i < shape_.sprites; ++i) {
+                const Point p = SpriteAt(shape_, i, frame_);
                 SetPair(sprites_[i], FILMPROP_POSITION, p.x, p.y);
             }
             break;
         case Change::kOneSprite: {
-            const Point p = SpriteAt(spec_, 0, 0);
+            const Point p = SpriteAt(shape_, 0, 0);
             SetPair(sprites_[0], FILMPROP_POSITION, p.x + (frame_ % 2 ? 4 : 0), p.y);
             break;
         }

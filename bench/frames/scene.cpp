@@ -4,8 +4,8 @@
 
 namespace qorframes {
 
-Point SpriteAt(const Spec& spec, int32_t i, int64_t frame) {
-    const int32_t spanX = spec.width - spec.side, spanY = spec.height - spec.side;
+Point SpriteAt(const SceneShape& shape, int32_t i, int64_t frame) {
+    const int32_t spanX = shape.width - shape.side, spanY = shape.height - shape.side;
     // Each sprite bounces with its own speed of 3 to 9 pixels a frame.
     auto bounce = [](int64_t t, int32_t span) {
         if (span <= 0) return int32_t{0};
@@ -16,9 +16,9 @@ Point SpriteAt(const Spec& spec, int32_t i, int64_t frame) {
     return {bounce(seedX + frame * (3 + i % 7), spanX), bounce(seedY + frame * (4 + i % 5), spanY)};
 }
 
-Box TextBox(const Spec& spec) {
+Box TextBox(const SceneShape& shape) {
     const int32_t w = kColumns * kCell, h = kLines * kCell;
-    return {(spec.width - w) / 2, spec.height - h - kCell, w, h};
+    return {(shape.width - w) / 2, shape.height - h - kCell, w, h};
 }
 
 Box CellOf(int32_t n) { return {(n % kColumns) * kCell, (n / kColumns % kLines) * kCell, kCell, kCell}; }
@@ -33,8 +33,8 @@ uint8_t SpriteColour(int32_t i, int32_t x, int32_t y, int32_t c) {
 
 // A soft-edged disc filling the square: transparent corners, an opaque body
 // and a 4-pixel rim.
-uint8_t SpriteAlpha(const Spec& spec, int32_t x, int32_t y) {
-    const double r = spec.side / 2.0;
+uint8_t SpriteAlpha(const SceneShape& shape, int32_t x, int32_t y) {
+    const double r = shape.side / 2.0;
     const double inside = r - std::hypot(x + 0.5 - r, y + 0.5 - r);
     return inside <= 0 ? 0 : inside >= 4 ? 255 : static_cast<uint8_t>(inside * 63);
 }

@@ -8,7 +8,7 @@
 
 namespace qorframes {
 
-struct Spec {
+struct SceneShape {
     int32_t width, height;
     int32_t sprites;
     int32_t side;  // of a sprite
@@ -25,7 +25,7 @@ enum class Change {
 struct Point {
     int32_t x, y;
 };
-Point SpriteAt(const Spec& spec, int32_t i, int64_t frame);
+Point SpriteAt(const SceneShape& shape, int32_t i, int64_t frame);
 
 // The text box: cells of kCell pixels, kColumns to a line, along the bottom.
 constexpr int32_t kCell = 24;
@@ -34,13 +34,13 @@ constexpr int32_t kLines = 4;
 struct Box {
     int32_t x, y, w, h;
 };
-Box TextBox(const Spec& spec);
+Box TextBox(const SceneShape& shape);
 // The cell of the n-th character (0-based) in the box's coordinates.
 Box CellOf(int32_t n);
 
 uint8_t BackgroundColour(int32_t x, int32_t y, int32_t channel);
 uint8_t SpriteColour(int32_t i, int32_t x, int32_t y, int32_t channel);
-uint8_t SpriteAlpha(const Spec& spec, int32_t x, int32_t y);
+uint8_t SpriteAlpha(const SceneShape& shape, int32_t x, int32_t y);
 
 // One page of full-width hiragana, kLines lines of kColumns characters.
 std::string Page();

@@ -58,8 +58,9 @@ extern "C" {
  * sits on its baseline. The choice is made once per character and kept until
  * the library is unloaded. No font ships with the engine: the faces are the
  * system's (on Debian, fonts-dejavu-core covers U+2211 and most symbols).
- * Characters already drawn stay as they are; the switch acts on the next
- * character drawn. Queued like the other engine properties; readable. */
+ * Characters already drawn stay as they are: a write draws and marks
+ * nothing, and the switch acts on the next character drawn. Queued like the
+ * other engine properties; readable. */
 #define QORPROP_GLYPH_FALLBACK      0x100 /* rw int32: 0 off (the start value), else on */
 
 /* ------------------------------------------------------------------------ */
@@ -202,7 +203,12 @@ extern "C" {
 /* Text layout: wrapping, outline, shadow, ruby                              */
 /* ------------------------------------------------------------------------ */
 
-/* Automatic line wrapping. With it on, the markup interpreter breaks a line
+/* The ids of this block (wrapping, ruby, outline and shadow) are read and
+ * written on text Films only: on any other Film a write changes nothing and
+ * a read gives no value. None of them draws or marks anything when written;
+ * each shapes the characters the markup draws after the write.
+ *
+ * Automatic line wrapping. With it on, the markup interpreter breaks a line
  * before a character (or inline picture) that would cross the wrap width,
  * and the pen goes to the next line as a line feed takes it (x = 0, y +=
  * the line advance). A character crosses when its pen x plus the advance
@@ -225,9 +231,9 @@ extern "C" {
                                                   Another value fails with QORERR_PARAM. Text
                                                   Films only; draws nothing itself. */
 #define FILMPROP_TEXT_WRAP_WIDTH    0x1000F201 /* rw int32: the width lines are wrapped at, in
-                                                  Film pixels; 0 (after AddFilm) takes the
-                                                  Film's width. A negative value fails with
-                                                  QORERR_PARAM. */
+                                                  Film pixels, 0 to 2^31 - 1; 0 (after AddFilm)
+                                                  takes the Film's width. A negative value
+                                                  fails with QORERR_PARAM. Draws nothing. */
 
 /* Values of FILMPROP_TEXT_WRAP: */
 #define QORWRAP_NONE                0 /* lines end only at line feeds and pen moves */
@@ -252,15 +258,20 @@ extern "C" {
 #define FILMPROP_TEXT_RUBY          0x1000F210 /* rw int32: 1 reads U, V and W as ruby codes, 0
                                                   (after AddFilm) as characters. Another value
                                                   fails with QORERR_PARAM. The text held is
-                                                  counted anew for the codes it switches. */
+                                                  counted anew for the codes it switches, and
+                                                  an open group ends. Draws nothing. */
 #define FILMPROP_TEXT_RUBY_HEIGHT   0x1000F211 /* rw int32: font height of the ruby, 1..1024,
                                                   12 after AddFilm; another value fails with
-                                                  QORERR_PARAM. The face is the text's. */
+                                                  QORERR_PARAM. The face is the text's. Draws
+                                                  nothing. */
 #define FILMPROP_TEXT_RUBY_ADVANCE  0x1000F212 /* rw int32: pen advance between ruby
-                                                  characters, 12 after AddFilm. */
+                                                  characters, any value (negative runs
+                                                  leftward), 12 after AddFilm. Draws
+                                                  nothing. */
 #define FILMPROP_TEXT_RUBY_COLOR    0x1000F213 /* rw COLORREF: colour of the ruby;
                                                   QORRUBY_TEXT_COLOR (after AddFilm) takes the
-                                                  text's colour at the base. */
+                                                  text's colour at the group's U code. Any
+                                                  value is taken. Draws nothing. */
 #define QORRUBY_TEXT_COLOR          (-1)
 
 /* Outline and drop shadow (0x1000F240 .. 0x1000F27F). Per text Film, for the

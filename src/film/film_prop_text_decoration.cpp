@@ -25,6 +25,14 @@ const TextDecoration& Readable(const Film& film) {
     return film.text.decoration != nullptr ? *film.text.decoration : kUndecorated;
 }
 
+// A colour of the decoration: any COLORREF is taken.
+int32_t WriteColor(Film& film, uint32_t TextDecoration::*color, const PropValue& v) {
+    TextDecoration* d = Writable(film, true);
+    if (d == nullptr) return -1;
+    d->*color = static_cast<uint32_t>(v.value);
+    return 0;
+}
+
 }  // namespace
 
 int32_t WriteOutlineWidth(Film& film, PropValue& v) {
@@ -38,10 +46,7 @@ int32_t WriteOutlineWidth(Film& film, PropValue& v) {
 void ReadOutlineWidth(Film& film, PropValue& v) { v.value = Readable(film).outlineWidth; }
 
 int32_t WriteOutlineColor(Film& film, PropValue& v) {
-    TextDecoration* d = Writable(film, true);
-    if (d == nullptr) return -1;
-    d->outlineColor = static_cast<uint32_t>(v.value);
-    return 0;
+    return WriteColor(film, &TextDecoration::outlineColor, v);
 }
 
 void ReadOutlineColor(Film& film, PropValue& v) {
@@ -62,10 +67,7 @@ void ReadShadowOffset(Film& film, PropValue& v) {
 }
 
 int32_t WriteShadowColor(Film& film, PropValue& v) {
-    TextDecoration* d = Writable(film, true);
-    if (d == nullptr) return -1;
-    d->shadowColor = static_cast<uint32_t>(v.value);
-    return 0;
+    return WriteColor(film, &TextDecoration::shadowColor, v);
 }
 
 void ReadShadowColor(Film& film, PropValue& v) { v.value = static_cast<int32_t>(Readable(film).shadowColor); }

@@ -29,9 +29,12 @@ int32_t WriteTextWrapWidth(Film& film, PropValue& v) {
 }
 
 // The codes switched change what the unread text holds: it is counted anew.
+// Writing the reading already in force switches nothing and keeps the group
+// being typed.
 int32_t WriteTextRuby(Film& film, PropValue& v) {
     if (v.value != 0 && v.value != 1) return Refuse();
     TextState& text = film.text;
+    if (text.layout.ruby == (v.value == 1)) return 0;
     text.layout.ruby = v.value == 1;
     text.layout.group = RubyGroup{};  // a group open under the other reading ends here
     if (text.buffer != nullptr && text.readPos < text.length) {

@@ -1,6 +1,7 @@
 #include "render/blur_sweep.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace qor {
 namespace {
@@ -14,10 +15,11 @@ struct Sweep {
     int32_t width;
     int32_t height;
     int32_t bands;
-    uint16_t* work;   // the first and the last work row, then three rows a band
+    uint16_t* work;   // the first and the last work row, then three rows a band, on their lines
     uint8_t* copied;  // four picture rows a band: the two above it and the two below
 
     size_t RowValues() const { return static_cast<size_t>(snapshot.width) * 3; }
+    size_t WorkPitch() const { return BlurWorkPitch(snapshot.width); }
     size_t InteriorValues() const { return static_cast<size_t>(width - 2) * 3; }
     // Band b makes picture rows First(b) to First(b + 1) - 1.
     int32_t First(int32_t band) const { return 1 + static_cast<int32_t>(int64_t{height - 2} * band / bands); }
@@ -43,8 +45,8 @@ struct BandSweep {
 
     uint16_t* WorkRow(int32_t y) const {
         if (y == 0) return s.work;
-        if (y == s.height - 1) return s.work + s.RowValues();
-        return s.work + (2 + static_cast<size_t>(band) * 3 + static_cast<size_t>(y % 3)) * s.RowValues();
+        if (y == s.height - 1) return s.work + s.WorkPitch();
+        return s.work + (2 + static_cast<size_t>(band) * 3 + static_cast<size_t>(y % 3)) * s.WorkPitch();
     }
 
     void MakeWorkRow(int32_t y) const {
@@ -70,6 +72,13 @@ struct BandSweep {
     }
 };
 
+// The first work row in `work`, placed so that its fourth value starts a line.
+uint16_t* OnLines(uint16_t* work) {
+    constexpr size_t line = kBlurWorkLineValues * sizeof(uint16_t);
+    const size_t past = reinterpret_cast<uintptr_t>(work + 3) % line;
+    return work + (line - past) % line / sizeof(uint16_t);
+}
+
 void SweepBand(void* context, int32_t band) {
     const Sweep& s = *static_cast<const Sweep*>(context);
     BandSweep{s, band, s.First(band), s.First(band + 1)}.Run();
@@ -82,10 +91,11 @@ void BlurSweep(const ColourRows& picture, const ColourRows& snapshot, const Blur
     const int32_t width = CommonWidth({picture, snapshot});
     const int32_t height = CommonHeight({picture, snapshot});
     if (width < 3 || height < 3) return;
-    Sweep s{picture, snapshot, passes, width, height, std::clamp(bands, 1, height - 2), work, copied};
+    Sweep s{picture,       snapshot, passes, width, height, std::clamp(bands, 1, height - 2),
+            OnLines(work), copied};
     const size_t values = static_cast<size_t>(width) * 3;
     std::copy_n(snapshot.Row(0), values, s.work);
-    std::copy_n(snapshot.Row(height - 1), values, s.work + s.RowValues());
+    std::copy_n(snapshot.Row(height - 1), values, s.work + s.WorkPitch());
     // The interior rows next to each band that its neighbours make.
     for (int32_t band = 0; band < s.bands; ++band) {
         const int32_t first = s.First(band), end = s.First(band + 1);

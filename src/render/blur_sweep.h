@@ -21,10 +21,20 @@
 
 namespace qor {
 
+// Work rows are laid out so that a row's interior (its values from the
+// fourth on) starts on a 64-byte line: the passes' steps then read and write
+// whole lines of them instead of splitting every access across two.
+constexpr size_t kBlurWorkLineValues = 32;
+constexpr size_t BlurWorkPitch(int32_t width) {
+    return (static_cast<size_t>(width) * 3 + kBlurWorkLineValues - 1) / kBlurWorkLineValues *
+           kBlurWorkLineValues;
+}
+
 // The scratch of a sweep in `bands` bands over a picture `width` pixels wide:
-// 16-bit work values and bytes of the rows copied around the bands.
+// 16-bit work values (with room to place the rows on their lines) and bytes
+// of the rows copied around the bands.
 constexpr size_t BlurWorkValues(int32_t width, int32_t bands) {
-    return static_cast<size_t>(width) * 3 * (2 + 3 * static_cast<size_t>(bands));
+    return BlurWorkPitch(width) * (2 + 3 * static_cast<size_t>(bands)) + kBlurWorkLineValues;
 }
 constexpr size_t BlurCopiedBytes(int32_t width, int32_t bands) {
     return static_cast<size_t>(width) * 3 * 4 * static_cast<size_t>(bands);

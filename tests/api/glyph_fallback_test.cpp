@@ -31,9 +31,7 @@ class GlyphFallbackTest : public EngineTest {
         SetPair(film, FILMPROP_IMAGE_SIZE, kWidth, kHeight);
         EXPECT_EQ(SetFilmProp(film, FILMPROP_TEXT, text.c_str()), 0);
         EXPECT_EQ(SetInt(film, FILMPROP_TEXT_COUNT, 1000), 0);
-        intptr_t address = 0;
-        EXPECT_EQ(GetFilmProp(film, FILMPROP_ALPHA, &address), 0);
-        const auto* alpha = reinterpret_cast<const PixelBuffer*>(address);
+        const PixelBuffer* alpha = Plane(film, FILMPROP_ALPHA);
         std::vector<uint8_t> out;
         for (int32_t y = 0; y < kHeight; ++y)
             out.insert(out.end(), alpha->bits + y * alpha->stride, alpha->bits + y * alpha->stride + kWidth);

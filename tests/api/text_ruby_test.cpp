@@ -27,14 +27,9 @@ class TextRubyTest : public EngineTest {
         SetPair(text, FILMPROP_IMAGE_SIZE, kWidth, kHeight);
         ASSERT_EQ(SetInt(text, FILMPROP_TEXT_RUBY, 1), 0);
     }
-    const PixelBuffer& Plane(int32_t prop) {
-        intptr_t address = 0;
-        EXPECT_EQ(GetFilmProp(text, prop, &address), 0);
-        return *reinterpret_cast<const PixelBuffer*>(address);
-    }
     // Covered pixels in columns [left, right) of rows [top, bottom).
     int32_t Covered(int32_t left, int32_t right, int32_t top, int32_t bottom) {
-        const PixelBuffer& a = Plane(FILMPROP_ALPHA);
+        const PixelBuffer& a = *Plane(text, FILMPROP_ALPHA);
         int32_t n = 0;
         for (int32_t y = top; y < bottom; ++y)
             for (int32_t x = left; x < right; ++x) n += a.bits[y * a.stride + x] != 0;
@@ -68,6 +63,15 @@ TEST_F(TextRubyTest, RubyTypesInProportionWithItsBase) {
     EXPECT_GT(InRubyBand(30, 42), 10);
 }
 
+TEST_F(TextRubyTest, RewritingTheSwitchUnchangedKeepsTheGroupInProgress) {
+    ASSERT_EQ(SetFilmProp(text, FILMPROP_TEXT, Markup(kGroup).c_str()), 0);
+    SetInt(text, FILMPROP_TEXT_COUNT, 1);
+    ASSERT_EQ(SetInt(text, FILMPROP_TEXT_RUBY, 1), 0);  // the codes stay as they are read
+    EXPECT_EQ(GetInt(text, FILMPROP_TEXT_TOTAL), 3);
+    SetInt(text, FILMPROP_TEXT_COUNT, 3);
+    EXPECT_GT(InRubyBand(30, 42), 10);  // the group's last ruby character still comes
+}
+
 TEST_F(TextRubyTest, RubyTakesItsOwnSizeAndColour) {
     ASSERT_EQ(SetInt(text, FILMPROP_TEXT_RUBY_HEIGHT, 8), 0);
     ASSERT_EQ(SetInt(text, FILMPROP_TEXT_RUBY_ADVANCE, 8), 0);
@@ -79,8 +83,8 @@ TEST_F(TextRubyTest, RubyTakesItsOwnSizeAndColour) {
     EXPECT_GT(Covered(12, 36, kBaseTop - 8, kBaseTop), 20);
     EXPECT_EQ(Covered(0, kWidth, 0, kBaseTop - 8), 0);
     EXPECT_EQ(InRubyBand(0, 12) + InRubyBand(36, kWidth), 0);
-    const PixelBuffer& p = Plane(FILMPROP_PIXELS);
-    const PixelBuffer& a = Plane(FILMPROP_ALPHA);
+    const PixelBuffer& p = *Plane(text, FILMPROP_PIXELS);
+    const PixelBuffer& a = *Plane(text, FILMPROP_ALPHA);
     int32_t red = 0, covered = 0;
     for (int32_t y = kBaseTop - 8; y < kBaseTop; ++y) {
         for (int32_t x = 12; x < 36; ++x) {
@@ -99,8 +103,8 @@ TEST_F(TextRubyTest, RubyWearsTheTextsOutline) {
     ASSERT_EQ(SetFilmProp(text, FILMPROP_TEXT_OUTLINE_COLOR, &edge), 0);
     ASSERT_EQ(SetFilmProp(text, FILMPROP_TEXT, Markup(kGroup).c_str()), 0);
     SetInt(text, FILMPROP_TEXT_COUNT, 3);
-    const PixelBuffer& p = Plane(FILMPROP_PIXELS);
-    const PixelBuffer& a = Plane(FILMPROP_ALPHA);
+    const PixelBuffer& p = *Plane(text, FILMPROP_PIXELS);
+    const PixelBuffer& a = *Plane(text, FILMPROP_ALPHA);
     int32_t green = 0;
     for (int32_t y = kRubyTop - 1; y < kBaseTop; ++y) {
         for (int32_t x = 5; x < 43; ++x) {

@@ -229,7 +229,8 @@ void RunBandsBackwards(int32_t bands, BandWork work, void* context) {
 
 // Random pictures of every small width and of heights 1 to 3 and up, whose
 // border differs from the snapshot's (as after the host drew into the
-// picture), twice in a row, in one band and in bands that run in any order.
+// picture), twice in a row, in one band and in bands that run in any order,
+// with the work scratch at every place on a line: the sweep keeps within it.
 TEST_P(BlurKernelTest, SweepMatchesTwoPassesOverWholePlanes) {
     std::mt19937 random(11);
     const BlurPasses passes = BlurPassesFor(GetParam().set);
@@ -240,15 +241,21 @@ TEST_P(BlurKernelTest, SweepMatchesTwoPassesOverWholePlanes) {
                 const Plane snapshot(width, height, random);
                 Plane expected = picture;
                 expected.rows.bits = expected.bytes.data();
-                std::vector<uint16_t> work(BlurWorkValues(width, bands));
+                const size_t at = static_cast<size_t>(width) % 32, values = BlurWorkValues(width, bands);
+                std::vector<uint16_t> work(values + 64, 0xEEEE);
                 std::vector<uint8_t> copied(BlurCopiedBytes(width, bands));
                 for (int iteration = 0; iteration < 2; ++iteration) {
-                    BlurSweep(picture.rows, snapshot.rows, passes, bands, work.data(), copied.data(),
+                    BlurSweep(picture.rows, snapshot.rows, passes, bands, work.data() + at, copied.data(),
                               RunBandsBackwards);
                     BlurTwoPlanes(expected, snapshot);
                 }
                 ASSERT_EQ(picture.bytes, expected.bytes)
                     << width << "x" << height << " in " << bands << " bands";
+                for (size_t i = 0; i < work.size(); ++i) {
+                    if (i < at || i >= at + values) {
+                        ASSERT_EQ(work[i], 0xEEEE) << "outside the scratch";
+                    }
+                }
             }
         }
     }
