@@ -101,6 +101,7 @@ void ConstructFilm(Film* film) {
     film->markedIn = 0;
     film->markedToRoot = 0;
     film->blendMode = QORBLEND_NORMAL;
+    film->planesHeldChildren = 0;
     InitTransform(film->transform);
 }
 

@@ -66,6 +66,10 @@ struct Film {
     int32_t markedToRoot;
     int32_t blendMode;  // QORBLEND_, an extension; QORBLEND_NORMAL unless the host sets one
     qor::FilmTransform transform;  // an extension; the identity unless the host sets one
+    // 1 from the first child on, until the planes are replaced while the Film
+    // has none: children composed into the planes may still show there,
+    // outside the frame, after they left.
+    int32_t planesHeldChildren;
 };
 
 namespace qor {

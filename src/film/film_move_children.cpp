@@ -49,6 +49,7 @@ int32_t MoveChildrenTo(Film& film, Film* other, int32_t) {
         }
     }
     other->childCount += moved;
+    other->planesHeldChildren = 1;
     film.firstChild = nullptr;
     film.lastChild = nullptr;
     film.childCount = 0;

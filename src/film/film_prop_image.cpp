@@ -18,6 +18,7 @@ int32_t WriteImageSize(Film& film, PropValue& v) {
     film.image.imageWidth = v.value;
     film.image.imageHeight = v.extra;
     ResizeImage(film.image, (film.type & FILMTYPE_ALPHA) != 0 ? 1 : 0);
+    film.planesHeldChildren = film.firstChild != nullptr ? 1 : 0;
     RecomposeFromChildren(&film);
     return 0;
 }

@@ -70,6 +70,7 @@ int32_t InsertChild(Film* film, Film* parent, Film* after) {
     if (film->nextSibling == nullptr) parent->lastChild = film;
     film->parent = parent;
     ++parent->childCount;
+    parent->planesHeldChildren = 1;
     return 0;
 }
 

@@ -61,8 +61,8 @@ void RecomposeFromChildren(Film* film) {
 
 void RecomposeGainedArea(Film* film, int32_t oldWidth, int32_t oldHeight) {
     if (film == nullptr) return;
-    const bool hadFrame = oldWidth > 0 && oldHeight > 0;
-    if (film->firstChild == nullptr && ((film->type & FILMTYPE_TRANSPARENT) == 0 || !hadFrame)) return;
+    if (film->firstChild == nullptr && ((film->type & FILMTYPE_TRANSPARENT) == 0 || !film->planesHeldChildren))
+        return;
     const int32_t width = FilmWidth(*film), height = FilmHeight(*film);
     // Right of the old frame, then below it; RegionAdd drops what is empty.
     RegionAdd(film->dirtyRegion, Rect{std::max(oldWidth, 0), 0, width, height}, film->rect);

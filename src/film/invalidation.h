@@ -45,8 +45,9 @@ void RecomposeFromChildren(Film* film);
 // A Film composed from its children whose frame grew from oldWidth x
 // oldHeight: the area it gained was not recomposed while it lay outside the
 // frame, so it is now. That is a Film with children, or a transparent group
-// that had a frame before (its children may have left while it was small); a
-// new group keeps what the host put into its planes.
+// whose planes held children (they may have left while it was small, even
+// without a frame); a group whose planes never held any keeps what the host
+// put into them.
 void RecomposeGainedArea(Film* film, int32_t oldWidth, int32_t oldHeight);
 // updateRect = the part of the parent the Film covers, in parent-local
 // coordinates: its rect, or for FILMTYPE_ALPHA Films its imageRect placed

@@ -251,8 +251,14 @@ TEST_F(StalePixelsTest, AGroupWithANewPictureComposesItsChildrenAgain) {
 
 // Parts of a group outside its frame are not recomposed while it is small;
 // when it grows they show its children as they are now, whether the child
-// moved inside the group or left it.
-class GrowingGroupTest : public StalePixelsTest, public ::testing::WithParamInterface<bool> {};
+// moved inside the group or left it, also while the group had no frame at all.
+struct Shrinking {
+    const char* name;
+    int32_t width, height;  // of the small group
+    void (*leave)(int32_t group, int32_t child, int32_t display);
+};
+
+class GrowingGroupTest : public StalePixelsTest, public ::testing::WithParamInterface<Shrinking> {};
 
 TEST_P(GrowingGroupTest, TheGainedAreaShowsTheChildrenAsTheyAreNow) {
     const int32_t group = AddFilm(FILMTYPE_WORD_TRANSPARENT_GROUP);
@@ -262,8 +268,8 @@ TEST_P(GrowingGroupTest, TheGainedAreaShowsTheChildrenAsTheyAreNow) {
     const int32_t child = AddImage(0, 0, 8, 8, kRed, FILMTYPE_WORD_ALPHA_IMAGE, group);
     RunFrames(2);
     ASSERT_EQ(PixelAt(display.dc, 4, 4), kRedPixel);
-    SetPair(group, FILMPROP_SIZE, 2, 2);
-    if (GetParam()) SetInt(child, FILMPROP_PARENT, display.film);
+    SetPair(group, FILMPROP_SIZE, GetParam().width, GetParam().height);
+    GetParam().leave(group, child, display.film);
     SetPair(child, FILMPROP_POSITION, 20, 4);
     RunFrames(2);
     SetPair(group, FILMPROP_SIZE, 32, 16);
@@ -272,9 +278,25 @@ TEST_P(GrowingGroupTest, TheGainedAreaShowsTheChildrenAsTheyAreNow) {
     EXPECT_EQ(PixelAt(display.dc, 24, 8), kRedPixel);
 }
 
-INSTANTIATE_TEST_SUITE_P(StalePixels, GrowingGroupTest, ::testing::Bool(), [](const auto& info) {
-    return std::string(info.param ? "ChildLeft" : "ChildMoved");
-});
+void StayInTheGroup(int32_t, int32_t, int32_t) {}
+void MoveToTheDisplay(int32_t, int32_t child, int32_t display) { SetInt(child, FILMPROP_PARENT, display); }
+// Into a group over the whole display, on top: the display's own children
+// would cover them.
+void MoveAllChildrenToAnotherGroup(int32_t group, int32_t, int32_t display) {
+    const int32_t other = AddFilm(FILMTYPE_WORD_TRANSPARENT_GROUP);
+    SetInt(other, FILMPROP_PARENT, display);
+    SetPair(other, FILMPROP_SIZE, 32, 16);
+    SetPair(other, FILMPROP_IMAGE_SIZE, 32, 16);
+    CallFilmMethod(group, FILMMETHOD_MOVE_CHILDREN_TO, &other);
+}
+
+INSTANTIATE_TEST_SUITE_P(StalePixels, GrowingGroupTest,
+                         ::testing::Values(Shrinking{"ChildMoved", 2, 2, StayInTheGroup},
+                                           Shrinking{"ChildLeft", 2, 2, MoveToTheDisplay},
+                                           Shrinking{"ChildLeftAGroupWithoutWidth", 0, 16, MoveToTheDisplay},
+                                           Shrinking{"ChildrenMovedFromAGroupWithoutHeight", 32, 0,
+                                                     MoveAllChildrenToAnotherGroup}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StalePixelsTest, RemovingALinkedPictureRedrawsTheFilmsShowingIt) {
     const int32_t shown = AddDetachedPicture(8, 0x00FF0000);
