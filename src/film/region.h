@@ -26,8 +26,9 @@ int32_t RegionCount(const RegionList& list);
 void RegionGetRect(const RegionList& list, int32_t i, Rect& out);
 // The rectangles in list order (count of them); null when there are none.
 const Rect* RegionRects(const RegionList& list);
-// Appends to `out` the rectangles that overlap `area`, in list order. Reads
-// only, so threads may ask at once once the list is no longer changing.
+// Appends to `out` the rectangles that overlap `area`, in no particular order
+// (they are disjoint, so composition does not depend on it). Reads only, so
+// threads may ask at once once the list is no longer changing.
 void RegionOverlaps(const RegionList& list, const Rect& area, std::vector<Rect>& out);
 // Drops what the index keeps of rectangles no longer in the list, so that
 // the searches of the RegionOverlaps that follow a run of additions look only
