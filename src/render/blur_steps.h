@@ -4,11 +4,12 @@
 // QOR_LANES_INLINE as the attributes of its instruction set; the contents
 // are private to that file.
 //
-// A step works in 16-bit lanes. With b the sum of all five values and c the
-// centre, the weighted sum 115 (b - c) + 51 c = 115 b - 64 c reaches 130305:
-// one bit more than a lane holds. Its half, 57 b + floor(b / 2) - 32 c, stays
-// below 65536 and keeps every bit that the shift by 9 keeps; the lanes may
-// wrap on the way, as only that final value has to fit.
+// A step works in 16-bit lanes. With a the sum of the four neighbours, c
+// the centre and s = a + c, the weighted sum is 115 a + 51 c = 64 (a + 51 s
+// / 64), so the result is (a + floor(51 s / 64)) >> 3: the floor of the
+// whole divided by 512 is that of its integer part divided by 8. floor(51 s /
+// 64) is the upper half of s x 52224 (51 x 1024), and a + that stays below
+// 2048, so no lane ever wraps.
 #include <cstddef>
 #include <cstdint>
 
@@ -45,13 +46,11 @@ QOR_LANES_INLINE void StoreFromLanes(uint16_t* p, V low, V high) {
 
 // Half a vector of results, from the values at the three row pointers.
 template <typename V, typename Source>
-QOR_LANES_INLINE V BlurLanes(const Source* up, const Source* centre, const Source* down, V weight57) {
-    const V middle = LoadAsLanes<V>(centre);
-    const V sum = Add16(Add16(Add16(LoadAsLanes<V>(up), LoadAsLanes<V>(down)),
-                              Add16(LoadAsLanes<V>(centre - 3), LoadAsLanes<V>(centre + 3))),
-                        middle);
-    const V half = Sub16(Add16(MulLow16(sum, weight57), ShiftRight16<1>(sum)), ShiftLeft16<5>(middle));
-    return ShiftRight16<8>(half);
+QOR_LANES_INLINE V BlurLanes(const Source* up, const Source* centre, const Source* down, V weight) {
+    const V around = Add16(Add16(LoadAsLanes<V>(up), LoadAsLanes<V>(down)),
+                           Add16(LoadAsLanes<V>(centre - 3), LoadAsLanes<V>(centre + 3)));
+    const V sum = Add16(around, LoadAsLanes<V>(centre));
+    return ShiftRight16<3>(Add16(around, MulHighUnsigned16(sum, weight)));
 }
 
 // n >= sizeof(V). Whole vectors from the row's start, and one more ending
@@ -62,11 +61,11 @@ QOR_LANES_INLINE void BlurSteps(Target* dst, const Source* up, const Source* cen
                                 size_t n) {
     constexpr size_t step = sizeof(V);
     constexpr size_t half = step / 2;
-    const V weight57 = Opaque(Splat16<V>(57));
+    const V weight = Splat16<V>(51 * 1024);
     for (size_t i = 0;; i += step) {
         if (i + step > n) i = n - step;
-        StoreFromLanes(dst + i, BlurLanes<V>(up + i, centre + i, down + i, weight57),
-                       BlurLanes<V>(up + i + half, centre + i + half, down + i + half, weight57));
+        StoreFromLanes(dst + i, BlurLanes<V>(up + i, centre + i, down + i, weight),
+                       BlurLanes<V>(up + i + half, centre + i + half, down + i + half, weight));
         if (i + step == n) return;
     }
 }

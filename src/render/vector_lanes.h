@@ -142,6 +142,10 @@ QOR_AVX512_LANE V512 Sub16(V512 a, V512 b) { return _mm512_sub_epi16(a, b); }
 QOR_SSE2_LANE V128 MulLow16(V128 a, V128 b) { return _mm_mullo_epi16(a, b); }
 QOR_AVX2_LANE V256 MulLow16(V256 a, V256 b) { return _mm256_mullo_epi16(a, b); }
 QOR_AVX512_LANE V512 MulLow16(V512 a, V512 b) { return _mm512_mullo_epi16(a, b); }
+// The upper halves of the unsigned 32-bit products.
+QOR_SSE2_LANE V128 MulHighUnsigned16(V128 a, V128 b) { return _mm_mulhi_epu16(a, b); }
+QOR_AVX2_LANE V256 MulHighUnsigned16(V256 a, V256 b) { return _mm256_mulhi_epu16(a, b); }
+QOR_AVX512_LANE V512 MulHighUnsigned16(V512 a, V512 b) { return _mm512_mulhi_epu16(a, b); }
 template <int n>
 QOR_SSE2_LANE V128 ShiftRight16(V128 a) {
     return _mm_srli_epi16(a, n);
