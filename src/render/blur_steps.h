@@ -53,20 +53,33 @@ QOR_LANES_INLINE V BlurLanes(const Source* up, const Source* centre, const Sourc
     return ShiftRight16<3>(Add16(around, MulHighUnsigned16(sum, weight)));
 }
 
-// n >= sizeof(V). Whole vectors from the row's start, and one more ending
-// at its end, which may write values of the one before again: the same
-// values, as the rows read are not the row written.
+// The pass's row of bytes: the picture row it reads or writes.
+QOR_LANES_INLINE uintptr_t PictureBytes(const uint8_t* dst, const uint16_t*) {
+    return reinterpret_cast<uintptr_t>(dst);
+}
+QOR_LANES_INLINE uintptr_t PictureBytes(const uint16_t*, const uint8_t* centre) {
+    return reinterpret_cast<uintptr_t>(centre);
+}
+
+// n >= sizeof(V). One vector at the row's start, then whole vectors from
+// where the picture row's bytes start a vector on an aligned address (so
+// that none of its accesses is split across two cache lines; the sweep lays
+// the work rows out to match), and one more ending at the row's end. Steps
+// may write values of the one before again: the same values, as the rows
+// read are not the row written.
 template <typename V, typename Target, typename Source>
 QOR_LANES_INLINE void BlurSteps(Target* dst, const Source* up, const Source* centre, const Source* down,
                                 size_t n) {
     constexpr size_t step = sizeof(V);
     constexpr size_t half = step / 2;
     const V weight = Splat16<V>(51 * 1024);
-    for (size_t i = 0;; i += step) {
-        if (i + step > n) i = n - step;
+    const uintptr_t bytes = PictureBytes(dst, centre);
+    for (size_t i = 0;;) {
         StoreFromLanes(dst + i, BlurLanes<V>(up + i, centre + i, down + i, weight),
                        BlurLanes<V>(up + i + half, centre + i + half, down + i + half, weight));
         if (i + step == n) return;
+        i += step - (bytes + i) % step;
+        if (i + step > n) i = n - step;
     }
 }
 

@@ -72,11 +72,14 @@ struct BandSweep {
     }
 };
 
-// The first work row in `work`, placed so that its fourth value starts a line.
-uint16_t* OnLines(uint16_t* work) {
+// The first work row in `work`, placed so that where the picture row's
+// interior `pictureInterior` reaches a line, the work row's values at the
+// same place start one too.
+uint16_t* OnPictureLines(uint16_t* work, const uint8_t* pictureInterior) {
     constexpr size_t line = kBlurWorkLineValues * sizeof(uint16_t);
+    const size_t wanted = reinterpret_cast<uintptr_t>(pictureInterior) * sizeof(uint16_t) % line;
     const size_t past = reinterpret_cast<uintptr_t>(work + 3) % line;
-    return work + (line - past) % line / sizeof(uint16_t);
+    return work + (line + wanted - past) % line / sizeof(uint16_t);
 }
 
 void SweepBand(void* context, int32_t band) {
@@ -92,7 +95,7 @@ void BlurSweep(const ColourRows& picture, const ColourRows& snapshot, const Blur
     const int32_t height = CommonHeight({picture, snapshot});
     if (width < 3 || height < 3) return;
     Sweep s{picture,       snapshot, passes, width, height, std::clamp(bands, 1, height - 2),
-            OnLines(work), copied};
+            OnPictureLines(work, picture.Row(1) + 3), copied};
     const size_t values = static_cast<size_t>(width) * 3;
     std::copy_n(snapshot.Row(0), values, s.work);
     std::copy_n(snapshot.Row(height - 1), values, s.work + s.WorkPitch());

@@ -21,9 +21,11 @@
 
 namespace qor {
 
-// Work rows are laid out so that a row's interior (its values from the
-// fourth on) starts on a 64-byte line: the passes' steps then read and write
-// whole lines of them instead of splitting every access across two.
+// Work rows are laid out on 64-byte lines as the picture rows are: where a
+// picture row's interior (its values from the fourth on) reaches a line, a
+// work row's values there start one too. The passes' steps, which go by the
+// picture's lines, then split no access of either across two lines (for
+// rows whose stride is a whole number of lines).
 constexpr size_t kBlurWorkLineValues = 32;
 constexpr size_t BlurWorkPitch(int32_t width) {
     return (static_cast<size_t>(width) * 3 + kBlurWorkLineValues - 1) / kBlurWorkLineValues *
