@@ -44,13 +44,28 @@ QOR_LANES_INLINE void StoreFromLanes(uint16_t* p, V low, V high) {
     StoreLanes(p + sizeof(V) / 2, high);
 }
 
-// Half a vector of results, from the values at the three row pointers.
-template <typename V, typename Source>
-QOR_LANES_INLINE V BlurLanes(const Source* up, const Source* centre, const Source* down, V weight) {
-    const V around = Add16(Add16(LoadAsLanes<V>(up), LoadAsLanes<V>(down)),
-                           Add16(LoadAsLanes<V>(centre - 3), LoadAsLanes<V>(centre + 3)));
-    const V sum = Add16(around, LoadAsLanes<V>(centre));
-    return ShiftRight16<3>(Add16(around, MulHighUnsigned16(sum, weight)));
+// Half a vector of results, from the sum of a value's four neighbours and
+// the value.
+template <typename V>
+QOR_LANES_INLINE V Blurred(V around, V centre, V weight) {
+    return ShiftRight16<3>(Add16(around, MulHighUnsigned16(Add16(around, centre), weight)));
+}
+
+// Half a vector of results from place `at` of the row at `centre`, and with
+// `Pair` of the row below it too, which shares the loads of the two middle
+// rows.
+template <bool Pair, typename V, typename Source>
+QOR_LANES_INLINE void BlurLanes(V* results, const Source* up, const Source* centre, const Source* down,
+                                const Source* under, size_t at, V weight) {
+    const V middle = LoadAsLanes<V>(centre + at), lower = LoadAsLanes<V>(down + at);
+    const V around = Add16(Add16(LoadAsLanes<V>(up + at), lower),
+                           Add16(LoadAsLanes<V>(centre + at - 3), LoadAsLanes<V>(centre + at + 3)));
+    results[0] = Blurred(around, middle, weight);
+    if constexpr (Pair) {
+        const V aroundBelow = Add16(Add16(middle, LoadAsLanes<V>(under + at)),
+                                    Add16(LoadAsLanes<V>(down + at - 3), LoadAsLanes<V>(down + at + 3)));
+        results[1] = Blurred(aroundBelow, lower, weight);
+    }
 }
 
 // The pass's row of bytes: the picture row it reads or writes.
@@ -66,21 +81,32 @@ QOR_LANES_INLINE uintptr_t PictureBytes(const uint16_t*, const uint8_t* centre) 
 // that none of its accesses is split across two cache lines; the sweep lays
 // the work rows out to match), and one more ending at the row's end. Steps
 // may write values of the one before again: the same values, as the rows
-// read are not the row written.
-template <typename V, typename Target, typename Source>
-QOR_LANES_INLINE void BlurSteps(Target* dst, const Source* up, const Source* centre, const Source* down,
-                                size_t n) {
+// read are not the rows written.
+template <bool Pair, typename V, typename Target, typename Source>
+QOR_LANES_INLINE void BlurSteps(Target* dst, Target* below, const Source* up, const Source* centre,
+                                const Source* down, const Source* under, size_t n) {
     constexpr size_t step = sizeof(V);
     constexpr size_t half = step / 2;
     const V weight = Splat16<V>(51 * 1024);
     const uintptr_t bytes = PictureBytes(dst, centre);
     for (size_t i = 0;;) {
-        StoreFromLanes(dst + i, BlurLanes<V>(up + i, centre + i, down + i, weight),
-                       BlurLanes<V>(up + i + half, centre + i + half, down + i + half, weight));
+        V low[2], high[2];
+        BlurLanes<Pair>(low, up, centre, down, under, i, weight);
+        BlurLanes<Pair>(high, up, centre, down, under, i + half, weight);
+        StoreFromLanes(dst + i, low[0], high[0]);
+        if constexpr (Pair) StoreFromLanes(below + i, low[1], high[1]);
         if (i + step == n) return;
         i += step - (bytes + i) % step;
         if (i + step > n) i = n - step;
     }
+}
+
+// One row, or two where `below` is set.
+template <typename V, typename Target, typename Source>
+QOR_LANES_INLINE void BlurSteps(Target* dst, Target* below, const Source* up, const Source* centre,
+                                const Source* down, const Source* under, size_t n) {
+    if (below == nullptr) return BlurSteps<false, V>(dst, below, up, centre, down, under, n);
+    BlurSteps<true, V>(dst, below, up, centre, down, under, n);
 }
 
 }  // namespace
