@@ -51,21 +51,48 @@ QOR_LANES_INLINE V Blurred(V around, V centre, V weight) {
     return ShiftRight16<3>(Add16(around, MulHighUnsigned16(Add16(around, centre), weight)));
 }
 
+// The sum of the values 3 before and 3 after those at place `at` of `row`.
+// `Permuted` takes them from the aligned vectors around them (512-bit steps
+// over 16-bit values only), as a 64-byte load 6 bytes off a line is split
+// across two lines and costs more than the permutation; it reads half a
+// vector before and after the place.
+template <bool Permuted, typename V, typename Source>
+QOR_LANES_INLINE V Sides(const Source* row, size_t at) {
+    if constexpr (Permuted) {
+        constexpr size_t half = sizeof(V) / 2;
+        const V before = LoadLanes<V>(row + at - half), here = LoadLanes<V>(row + at),
+                after = LoadLanes<V>(row + at + half);
+        return Add16(Lanes16From<half - 3>(before, here), Lanes16From<3>(here, after));
+    } else {
+        return Add16(LoadAsLanes<V>(row + at - 3), LoadAsLanes<V>(row + at + 3));
+    }
+}
+
 // Half a vector of results from place `at` of the row at `centre`, and with
 // `Pair` of the row below it too, which shares the loads of the two middle
 // rows.
-template <bool Pair, typename V, typename Source>
+template <bool Pair, bool Permuted, typename V, typename Source>
 QOR_LANES_INLINE void BlurLanes(V* results, const Source* up, const Source* centre, const Source* down,
                                 const Source* under, size_t at, V weight) {
     const V middle = LoadAsLanes<V>(centre + at), lower = LoadAsLanes<V>(down + at);
-    const V around = Add16(Add16(LoadAsLanes<V>(up + at), lower),
-                           Add16(LoadAsLanes<V>(centre + at - 3), LoadAsLanes<V>(centre + at + 3)));
+    const V around = Add16(Add16(LoadAsLanes<V>(up + at), lower), Sides<Permuted, V>(centre, at));
     results[0] = Blurred(around, middle, weight);
     if constexpr (Pair) {
-        const V aroundBelow = Add16(Add16(middle, LoadAsLanes<V>(under + at)),
-                                    Add16(LoadAsLanes<V>(down + at - 3), LoadAsLanes<V>(down + at + 3)));
+        const V aroundBelow = Add16(Add16(middle, LoadAsLanes<V>(under + at)), Sides<Permuted, V>(down, at));
         results[1] = Blurred(aroundBelow, lower, weight);
     }
+}
+
+// The vector of results from place `at`, of one row or two.
+template <bool Pair, bool Permuted, typename V, typename Target, typename Source>
+QOR_LANES_INLINE void BlurStep(Target* dst, Target* below, const Source* up, const Source* centre,
+                               const Source* down, const Source* under, size_t at, V weight) {
+    constexpr size_t half = sizeof(V) / 2;
+    V low[2], high[2];
+    BlurLanes<Pair, Permuted>(low, up, centre, down, under, at, weight);
+    BlurLanes<Pair, Permuted>(high, up, centre, down, under, at + half, weight);
+    StoreFromLanes(dst + at, low[0], high[0]);
+    if constexpr (Pair) StoreFromLanes(below + at, low[1], high[1]);
 }
 
 // The pass's row of bytes: the picture row it reads or writes.
@@ -87,14 +114,16 @@ QOR_LANES_INLINE void BlurSteps(Target* dst, Target* below, const Source* up, co
                                 const Source* down, const Source* under, size_t n) {
     constexpr size_t step = sizeof(V);
     constexpr size_t half = step / 2;
+    constexpr bool permutable = sizeof(V) == 64 && sizeof(Source) == 2;  // 512-bit steps, 16-bit values
     const V weight = Splat16<V>(51 * 1024);
     const uintptr_t bytes = PictureBytes(dst, centre);
     for (size_t i = 0;;) {
-        V low[2], high[2];
-        BlurLanes<Pair>(low, up, centre, down, under, i, weight);
-        BlurLanes<Pair>(high, up, centre, down, under, i + half, weight);
-        StoreFromLanes(dst + i, low[0], high[0]);
-        if constexpr (Pair) StoreFromLanes(below + i, low[1], high[1]);
+        // The values 3 before and after the row are readable, no more.
+        if (permutable && i + 3 >= half && i + step + half <= n + 3) {
+            BlurStep<Pair, permutable>(dst, below, up, centre, down, under, i, weight);
+        } else {
+            BlurStep<Pair, false>(dst, below, up, centre, down, under, i, weight);
+        }
         if (i + step == n) return;
         i += step - (bytes + i) % step;
         if (i + step > n) i = n - step;

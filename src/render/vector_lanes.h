@@ -11,6 +11,7 @@
 
 #include <immintrin.h>
 
+#include <array>
 #include <cstdint>
 
 #define QOR_SSE2_LANE [[gnu::always_inline]] inline
@@ -115,6 +116,19 @@ QOR_AVX512_LANE void StoreNarrowed(uint8_t* p, V512 low, V512 high) {
     const V512 packed = _mm512_packus_epi16(low, high);
     const V512 order = _mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7);
     _mm512_storeu_si512(p, _mm512_permutex2var_epi64(packed, order, packed));
+}
+
+// The 32 lanes from lane `first` on of `low` followed by `high`: a vector
+// of 16-bit values at any place between two aligned loads.
+template <int first>
+QOR_AVX512_LANE V512 Lanes16From(V512 low, V512 high) {
+    static_assert(first >= 0 && first <= 32);
+    static constexpr auto order = [] {
+        std::array<uint16_t, 32> lanes{};
+        for (int i = 0; i < 32; ++i) lanes[i] = static_cast<uint16_t>(first + i);
+        return lanes;
+    }();
+    return _mm512_permutex2var_epi16(low, _mm512_loadu_si512(order.data()), high);
 }
 
 // The same value, which the compiler may no longer take for a constant: a

@@ -129,20 +129,23 @@ using BlurRowsIn = std::array<std::vector<uint8_t>, 4>;
 
 // One of a set's two passes over rows of values `at` from their start: the
 // first pass reads them as bytes, the second as 16-bit work values. It makes
-// the row of rows[1], and with `pair` also the one of rows[2] below it. Each
-// result has the n values written and 0xEE around them (the second is all
-// 0xEE without `pair`).
+// the row of rows[1], and with `pair` also the one of rows[2] below it. The
+// rows read end `at` values after the n (so that AddressSanitizer sees any
+// read beyond the 3 values a pass may read there). Each result has the n
+// values written and 0xEE around them (the second is all 0xEE without `pair`).
 std::array<std::vector<int>, 2> BlurPass(const BlurPasses& passes, bool fromWork, bool pair,
                                          const BlurRowsIn& rows, size_t at, size_t n) {
     const size_t size = n + 2 * at;
     if (!fromWork) {
+        BlurRowsIn bytes;
+        for (size_t r = 0; r < 4; ++r) bytes[r].assign(rows[r].begin(), rows[r].begin() + size);
         std::vector<uint16_t> dst(size, 0xEE), below(size, 0xEE);
-        passes.intoWork(dst.data() + at, pair ? below.data() + at : nullptr, rows[0].data() + at,
-                        rows[1].data() + at, rows[2].data() + at, rows[3].data() + at, n);
+        passes.intoWork(dst.data() + at, pair ? below.data() + at : nullptr, bytes[0].data() + at,
+                        bytes[1].data() + at, bytes[2].data() + at, bytes[3].data() + at, n);
         return {std::vector<int>(dst.begin(), dst.end()), std::vector<int>(below.begin(), below.end())};
     }
     std::array<std::vector<uint16_t>, 4> work;
-    for (size_t r = 0; r < 4; ++r) work[r].assign(rows[r].begin(), rows[r].end());
+    for (size_t r = 0; r < 4; ++r) work[r].assign(rows[r].begin(), rows[r].begin() + size);
     std::vector<uint8_t> dst(size, 0xEE), below(size, 0xEE);
     passes.fromWork(dst.data() + at, pair ? below.data() + at : nullptr, work[0].data() + at,
                     work[1].data() + at, work[2].data() + at, work[3].data() + at, n);
@@ -183,13 +186,14 @@ TEST_P(BlurKernelTest, WeightsAndNeighbours) {
     }
 }
 
-// Every length up to several vectors, one row and two, against the formula
-// value by value, with guard values around the rows written.
+// Every length up to several vectors, one row and two, starting at places
+// that put the rows' lines at different steps, against the formula value by
+// value, with guard values around the rows written.
 TEST_P(BlurKernelTest, LongRowsMatchTheFormula) {
     std::mt19937 random(9);
     BlurRowsIn rows;
     for (auto& row : rows) {
-        row.resize(140);
+        row.resize(340);
         Randomise(row, random);
     }
     auto& [up, mid, down, under] = rows;
@@ -200,17 +204,20 @@ TEST_P(BlurKernelTest, LongRowsMatchTheFormula) {
                             const std::vector<uint8_t>& d, size_t i) {
         return (115 * (u[i] + d[i] + c[i - 3] + c[i + 3]) + 51 * c[i]) >> 9;
     };
-    for (bool fromWork : {false, true}) {
-        for (bool pair : {false, true}) {
-            for (size_t n = 1; n <= 130; ++n) {
-                const auto dst = BlurPass(BlurPassesFor(GetParam().set), fromWork, pair, rows, 3, n);
-                for (size_t i = 0; i < dst[0].size(); ++i) {
-                    const bool inside = i >= 3 && i < n + 3;
-                    ASSERT_EQ(dst[0][i], inside ? formula(up, mid, down, i) : 0xEE)
-                        << "n=" << n << " value " << i << (fromWork ? " from work rows" : "");
-                    ASSERT_EQ(dst[1][i], inside && pair ? formula(mid, down, under, i) : 0xEE)
-                        << "n=" << n << " value " << i << " of the row below"
-                        << (fromWork ? " from work rows" : "");
+    for (size_t at : {3, 10, 29, 35, 50, 64}) {
+        for (bool fromWork : {false, true}) {
+            for (bool pair : {false, true}) {
+                for (size_t n = 1; n <= 200; ++n) {
+                    const auto dst = BlurPass(BlurPassesFor(GetParam().set), fromWork, pair, rows, at, n);
+                    for (size_t i = 0; i < dst[0].size(); ++i) {
+                        const bool inside = i >= at && i < n + at;
+                        ASSERT_EQ(dst[0][i], inside ? formula(up, mid, down, i) : 0xEE)
+                            << "n=" << n << " from " << at << " value " << i
+                            << (fromWork ? " from work rows" : "");
+                        ASSERT_EQ(dst[1][i], inside && pair ? formula(mid, down, under, i) : 0xEE)
+                            << "n=" << n << " from " << at << " value " << i << " of the row below"
+                            << (fromWork ? " from work rows" : "");
+                    }
                 }
             }
         }
