@@ -14,14 +14,23 @@ void BlurValues(Target* dst, const Source* up, const Source* centre, const Sourc
     }
 }
 
-}  // namespace
-
-void BlurIntoWork(uint16_t* dst, const uint8_t* up, const uint8_t* centre, const uint8_t* down, size_t n) {
+template <typename Target, typename Source>
+void BlurRows(Target* dst, Target* below, const Source* up, const Source* centre, const Source* down,
+              const Source* under, size_t n) {
     BlurValues(dst, up, centre, down, n);
+    if (below != nullptr) BlurValues(below, centre, down, under, n);
 }
 
-void BlurFromWork(uint8_t* dst, const uint16_t* up, const uint16_t* centre, const uint16_t* down, size_t n) {
-    BlurValues(dst, up, centre, down, n);
+}  // namespace
+
+void BlurIntoWork(uint16_t* dst, uint16_t* below, const uint8_t* up, const uint8_t* centre,
+                  const uint8_t* down, const uint8_t* under, size_t n) {
+    BlurRows(dst, below, up, centre, down, under, n);
+}
+
+void BlurFromWork(uint8_t* dst, uint8_t* below, const uint16_t* up, const uint16_t* centre,
+                  const uint16_t* down, const uint16_t* under, size_t n) {
+    BlurRows(dst, below, up, centre, down, under, n);
 }
 
 BlurPasses BlurPassesFor(InstructionSet set) {

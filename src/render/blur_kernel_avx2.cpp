@@ -10,17 +10,18 @@
 
 namespace qor {
 
-__attribute__((target("avx2"))) void BlurIntoWorkAvx2(uint16_t* dst, const uint8_t* up, const uint8_t* centre,
-                                                      const uint8_t* down, size_t n) {
-    if (n < sizeof(V256)) return BlurIntoWorkSse2(dst, up, centre, down, n);
-    BlurSteps<V256>(dst, up, centre, down, n);
+__attribute__((target("avx2"))) void BlurIntoWorkAvx2(uint16_t* dst, uint16_t* below, const uint8_t* up,
+                                                      const uint8_t* centre, const uint8_t* down,
+                                                      const uint8_t* under, size_t n) {
+    if (n < sizeof(V256)) return BlurIntoWorkSse2(dst, below, up, centre, down, under, n);
+    BlurSteps<V256>(dst, below, up, centre, down, under, n);
 }
 
-__attribute__((target("avx2"))) void BlurFromWorkAvx2(uint8_t* dst, const uint16_t* up,
+__attribute__((target("avx2"))) void BlurFromWorkAvx2(uint8_t* dst, uint8_t* below, const uint16_t* up,
                                                       const uint16_t* centre, const uint16_t* down,
-                                                      size_t n) {
-    if (n < sizeof(V256)) return BlurFromWorkSse2(dst, up, centre, down, n);
-    BlurSteps<V256>(dst, up, centre, down, n);
+                                                      const uint16_t* under, size_t n) {
+    if (n < sizeof(V256)) return BlurFromWorkSse2(dst, below, up, centre, down, under, n);
+    BlurSteps<V256>(dst, below, up, centre, down, under, n);
 }
 
 }  // namespace qor

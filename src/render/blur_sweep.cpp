@@ -15,7 +15,7 @@ struct Sweep {
     int32_t width;
     int32_t height;
     int32_t bands;
-    uint16_t* work;   // the first and the last work row, then three rows a band, on their lines
+    uint16_t* work;   // the first and the last work row, then four rows a band, on their lines
     uint8_t* copied;  // four picture rows a band: the two above it and the two below
 
     size_t RowValues() const { return static_cast<size_t>(snapshot.width) * 3; }
@@ -46,37 +46,56 @@ struct BandSweep {
     uint16_t* WorkRow(int32_t y) const {
         if (y == 0) return s.work;
         if (y == s.height - 1) return s.work + s.WorkPitch();
-        return s.work + (2 + static_cast<size_t>(band) * 3 + static_cast<size_t>(y % 3)) * s.WorkPitch();
+        return s.work + (2 + static_cast<size_t>(band) * 4 + static_cast<size_t>(y % 4)) * s.WorkPitch();
     }
 
-    void MakeWorkRow(int32_t y) const {
-        uint16_t* row = WorkRow(y);
-        const uint8_t* border = s.snapshot.Row(y);
-        const size_t last = static_cast<size_t>(s.width - 1) * 3;
-        std::copy_n(border, 3, row);
-        std::copy_n(border + last, 3, row + last);
-        s.passes.intoWork(row + 3, PictureRow(y - 1) + 3, PictureRow(y) + 3, PictureRow(y + 1) + 3,
-                          s.InteriorValues());
+    // Work rows y to last, one or two.
+    void MakeWorkRows(int32_t y, int32_t last) const {
+        const size_t end = static_cast<size_t>(s.width - 1) * 3;
+        for (int32_t row = y; row <= last; ++row) {
+            const uint8_t* border = s.snapshot.Row(row);
+            std::copy_n(border, 3, WorkRow(row));
+            std::copy_n(border + end, 3, WorkRow(row) + end);
+        }
+        uint16_t* below = last > y ? WorkRow(y + 1) + 3 : nullptr;
+        s.passes.intoWork(WorkRow(y) + 3, below, PictureRow(y - 1) + 3, PictureRow(y) + 3,
+                          PictureRow(y + 1) + 3, PictureRow(last + 1) + 3, s.InteriorValues());
     }
 
-    void MakePictureRow(int32_t y) const {
-        s.passes.fromWork(s.picture.Row(y) + 3, WorkRow(y - 1) + 3, WorkRow(y) + 3, WorkRow(y + 1) + 3,
-                          s.InteriorValues());
+    // Picture rows y to last, one or two.
+    void MakePictureRows(int32_t y, int32_t last) const {
+        uint8_t* below = last > y ? s.picture.Row(y + 1) + 3 : nullptr;
+        s.passes.fromWork(s.picture.Row(y) + 3, below, WorkRow(y - 1) + 3, WorkRow(y) + 3, WorkRow(y + 1) + 3,
+                          WorkRow(last + 1) + 3, s.InteriorValues());
     }
 
+    // Two picture rows at a time, each pair after the work rows it reads:
+    // those two rows and one on either side. A work row is made no earlier
+    // than the pair that first needs it, so that its slot (y % 4) is then
+    // free: the rows it last held were read only by pairs before.
     void Run() const {
-        for (int32_t y = first - 1; y <= end; ++y) {
-            if (y >= 1 && y <= s.height - 2) MakeWorkRow(y);
-            if (y - 1 >= first) MakePictureRow(y - 1);
+        int32_t work = std::max(first - 1, 1);  // the next work row to make
+        for (int32_t y = first; y < end; y += 2) {
+            const int32_t last = std::min(y + 1, end - 1);
+            const int32_t needed = std::min(last + 1, s.height - 2);
+            while (work <= needed) {
+                const int32_t made = std::min(work + 1, needed);
+                MakeWorkRows(work, made);
+                work = made + 1;
+            }
+            MakePictureRows(y, last);
         }
     }
 };
 
-// The first work row in `work`, placed so that its fourth value starts a line.
-uint16_t* OnLines(uint16_t* work) {
+// The first work row in `work`, placed so that where the picture row's
+// interior `pictureInterior` reaches a line, the work row's values at the
+// same place start one too.
+uint16_t* OnPictureLines(uint16_t* work, const uint8_t* pictureInterior) {
     constexpr size_t line = kBlurWorkLineValues * sizeof(uint16_t);
+    const size_t wanted = reinterpret_cast<uintptr_t>(pictureInterior) * sizeof(uint16_t) % line;
     const size_t past = reinterpret_cast<uintptr_t>(work + 3) % line;
-    return work + (line - past) % line / sizeof(uint16_t);
+    return work + (line + wanted - past) % line / sizeof(uint16_t);
 }
 
 void SweepBand(void* context, int32_t band) {
@@ -91,8 +110,14 @@ void BlurSweep(const ColourRows& picture, const ColourRows& snapshot, const Blur
     const int32_t width = CommonWidth({picture, snapshot});
     const int32_t height = CommonHeight({picture, snapshot});
     if (width < 3 || height < 3) return;
-    Sweep s{picture,       snapshot, passes, width, height, std::clamp(bands, 1, height - 2),
-            OnLines(work), copied};
+    Sweep s{picture,
+            snapshot,
+            passes,
+            width,
+            height,
+            std::clamp(bands, 1, height - 2),
+            OnPictureLines(work, picture.Row(1) + 3),
+            copied};
     const size_t values = static_cast<size_t>(width) * 3;
     std::copy_n(snapshot.Row(0), values, s.work);
     std::copy_n(snapshot.Row(height - 1), values, s.work + s.WorkPitch());

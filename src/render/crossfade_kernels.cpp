@@ -52,8 +52,11 @@ Word CrossfadeWord(Word old, Word neu, Word even, uint32_t p, uint32_t q) {
 
 }  // namespace
 
-QOR_NO_AUTO_VECTOR
-void CrossfadeBytes(uint8_t* dst, const uint8_t* old, const uint8_t* neu, size_t n, int32_t p) {
+// Its loop is short enough to sit in one 64-byte line of code, and runs
+// about a tenth slower where it straddles two: aligned, the function keeps it
+// in one whatever code comes before it.
+QOR_NO_AUTO_VECTOR __attribute__((aligned(64))) void CrossfadeBytes(uint8_t* dst, const uint8_t* old,
+                                                                    const uint8_t* neu, size_t n, int32_t p) {
     QOR_SCALAR_LOOP
     for (size_t i = 0; i < n; ++i) {
         const int32_t b = neu[i];

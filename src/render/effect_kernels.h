@@ -30,18 +30,22 @@ void LevelFadeBytesPortable(uint8_t* dst, const uint8_t* src, size_t n, int32_t 
 
 // One blur pass over n channel values of a row: dst = (115 * (up + down +
 // left + right) + 51 * centre) >> 9, where left and right are the values 3
-// before and 3 after in `centre`'s row, which must be readable there. dst
-// lies in none of the three rows read. An iteration's first pass goes from
-// the picture's bytes into work rows of 16-bit values (each 0..254), its
-// second from those back into bytes, so the work rows are never narrowed and
-// widened again. BlurIntoWork and BlurFromWork are the reference: plain code,
-// value by value.
-using BlurIntoWorkKernel = void (*)(uint16_t* dst, const uint8_t* up, const uint8_t* centre,
-                                    const uint8_t* down, size_t n);
-using BlurFromWorkKernel = void (*)(uint8_t* dst, const uint16_t* up, const uint16_t* centre,
-                                    const uint16_t* down, size_t n);
-void BlurIntoWork(uint16_t* dst, const uint8_t* up, const uint8_t* centre, const uint8_t* down, size_t n);
-void BlurFromWork(uint8_t* dst, const uint16_t* up, const uint16_t* centre, const uint16_t* down, size_t n);
+// before and 3 after in `centre`'s row, which must be readable there. With
+// `below` set, also the row under it: below takes the same from `centre`,
+// `down` (whose values 3 before and after must be readable too) and
+// `under`, which is read for nothing else. dst and below lie in none of the
+// rows read. An iteration's first pass goes from the picture's bytes into
+// work rows of 16-bit values (each 0..254), its second from those back into
+// bytes, so the work rows are never narrowed and widened again. BlurIntoWork
+// and BlurFromWork are the reference: plain code, value by value.
+using BlurIntoWorkKernel = void (*)(uint16_t* dst, uint16_t* below, const uint8_t* up, const uint8_t* centre,
+                                    const uint8_t* down, const uint8_t* under, size_t n);
+using BlurFromWorkKernel = void (*)(uint8_t* dst, uint8_t* below, const uint16_t* up, const uint16_t* centre,
+                                    const uint16_t* down, const uint16_t* under, size_t n);
+void BlurIntoWork(uint16_t* dst, uint16_t* below, const uint8_t* up, const uint8_t* centre,
+                  const uint8_t* down, const uint8_t* under, size_t n);
+void BlurFromWork(uint8_t* dst, uint8_t* below, const uint16_t* up, const uint16_t* centre,
+                  const uint16_t* down, const uint16_t* under, size_t n);
 struct BlurPasses {
     BlurIntoWorkKernel intoWork;
     BlurFromWorkKernel fromWork;
@@ -51,16 +55,18 @@ struct BlurPasses {
 // (InstructionSetAllowed). Every one gives the reference's values.
 BlurPasses BlurPassesFor(InstructionSet set);
 // The vector passes behind BlurPassesFor (x86 builds only).
-void BlurIntoWorkSse2(uint16_t* dst, const uint8_t* up, const uint8_t* centre, const uint8_t* down, size_t n);
-void BlurFromWorkSse2(uint8_t* dst, const uint16_t* up, const uint16_t* centre, const uint16_t* down,
-                      size_t n);
-void BlurIntoWorkAvx2(uint16_t* dst, const uint8_t* up, const uint8_t* centre, const uint8_t* down, size_t n);
-void BlurFromWorkAvx2(uint8_t* dst, const uint16_t* up, const uint16_t* centre, const uint16_t* down,
-                      size_t n);
-void BlurIntoWorkAvx512(uint16_t* dst, const uint8_t* up, const uint8_t* centre, const uint8_t* down,
-                        size_t n);
-void BlurFromWorkAvx512(uint8_t* dst, const uint16_t* up, const uint16_t* centre, const uint16_t* down,
-                        size_t n);
+void BlurIntoWorkSse2(uint16_t* dst, uint16_t* below, const uint8_t* up, const uint8_t* centre,
+                      const uint8_t* down, const uint8_t* under, size_t n);
+void BlurFromWorkSse2(uint8_t* dst, uint8_t* below, const uint16_t* up, const uint16_t* centre,
+                      const uint16_t* down, const uint16_t* under, size_t n);
+void BlurIntoWorkAvx2(uint16_t* dst, uint16_t* below, const uint8_t* up, const uint8_t* centre,
+                      const uint8_t* down, const uint8_t* under, size_t n);
+void BlurFromWorkAvx2(uint8_t* dst, uint8_t* below, const uint16_t* up, const uint16_t* centre,
+                      const uint16_t* down, const uint16_t* under, size_t n);
+void BlurIntoWorkAvx512(uint16_t* dst, uint16_t* below, const uint8_t* up, const uint8_t* centre,
+                        const uint8_t* down, const uint8_t* under, size_t n);
+void BlurFromWorkAvx512(uint8_t* dst, uint8_t* below, const uint16_t* up, const uint16_t* centre,
+                        const uint16_t* down, const uint16_t* under, size_t n);
 
 // What the mask wipe does with a pixel of each map value at one threshold:
 // kWipeSkip leaves it, 0..256 is the weight of the new pixel.

@@ -11,6 +11,7 @@
 
 #include <immintrin.h>
 
+#include <array>
 #include <cstdint>
 
 #define QOR_SSE2_LANE [[gnu::always_inline]] inline
@@ -117,6 +118,19 @@ QOR_AVX512_LANE void StoreNarrowed(uint8_t* p, V512 low, V512 high) {
     _mm512_storeu_si512(p, _mm512_permutex2var_epi64(packed, order, packed));
 }
 
+// The 32 lanes from lane `first` on of `low` followed by `high`: a vector
+// of 16-bit values at any place between two aligned loads.
+template <int first>
+QOR_AVX512_LANE V512 Lanes16From(V512 low, V512 high) {
+    static_assert(first >= 0 && first <= 32);
+    static constexpr auto order = [] {
+        std::array<uint16_t, 32> lanes{};
+        for (int i = 0; i < 32; ++i) lanes[i] = static_cast<uint16_t>(first + i);
+        return lanes;
+    }();
+    return _mm512_permutex2var_epi16(low, _mm512_loadu_si512(order.data()), high);
+}
+
 // The same value, which the compiler may no longer take for a constant: a
 // product by a constant stays one multiplication instead of being spelt out
 // as shifts and additions, which compete with the shifts a kernel needs.
@@ -142,6 +156,10 @@ QOR_AVX512_LANE V512 Sub16(V512 a, V512 b) { return _mm512_sub_epi16(a, b); }
 QOR_SSE2_LANE V128 MulLow16(V128 a, V128 b) { return _mm_mullo_epi16(a, b); }
 QOR_AVX2_LANE V256 MulLow16(V256 a, V256 b) { return _mm256_mullo_epi16(a, b); }
 QOR_AVX512_LANE V512 MulLow16(V512 a, V512 b) { return _mm512_mullo_epi16(a, b); }
+// The upper halves of the unsigned 32-bit products.
+QOR_SSE2_LANE V128 MulHighUnsigned16(V128 a, V128 b) { return _mm_mulhi_epu16(a, b); }
+QOR_AVX2_LANE V256 MulHighUnsigned16(V256 a, V256 b) { return _mm256_mulhi_epu16(a, b); }
+QOR_AVX512_LANE V512 MulHighUnsigned16(V512 a, V512 b) { return _mm512_mulhi_epu16(a, b); }
 template <int n>
 QOR_SSE2_LANE V128 ShiftRight16(V128 a) {
     return _mm_srli_epi16(a, n);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <vector>
 
@@ -123,26 +124,39 @@ void Randomise(Bytes& bytes, std::mt19937& random) {
     for (auto& b : bytes) b = static_cast<uint8_t>(random());
 }
 
+// Four rows of a picture, from the top.
+using BlurRowsIn = std::array<std::vector<uint8_t>, 4>;
+
 // One of a set's two passes over rows of values `at` from their start: the
-// first pass reads them as bytes, the second as 16-bit work values. The
-// result has the n values written and 0xEE around them.
-std::vector<int> BlurPass(const BlurPasses& passes, bool fromWork, const std::vector<uint8_t>& up,
-                          const std::vector<uint8_t>& centre, const std::vector<uint8_t>& down, size_t at,
-                          size_t n) {
+// first pass reads them as bytes, the second as 16-bit work values. It makes
+// the row of rows[1], and with `pair` also the one of rows[2] below it. The
+// rows read end `at` values after the n (so that AddressSanitizer sees any
+// read beyond the 3 values a pass may read there). Each result has the n
+// values written and 0xEE around them (the second is all 0xEE without `pair`).
+std::array<std::vector<int>, 2> BlurPass(const BlurPasses& passes, bool fromWork, bool pair,
+                                         const BlurRowsIn& rows, size_t at, size_t n) {
+    const size_t size = n + 2 * at;
     if (!fromWork) {
-        std::vector<uint16_t> dst(n + 2 * at, 0xEE);
-        passes.intoWork(dst.data() + at, up.data() + at, centre.data() + at, down.data() + at, n);
-        return {dst.begin(), dst.end()};
+        BlurRowsIn bytes;
+        for (size_t r = 0; r < 4; ++r) bytes[r].assign(rows[r].begin(), rows[r].begin() + size);
+        std::vector<uint16_t> dst(size, 0xEE), below(size, 0xEE);
+        passes.intoWork(dst.data() + at, pair ? below.data() + at : nullptr, bytes[0].data() + at,
+                        bytes[1].data() + at, bytes[2].data() + at, bytes[3].data() + at, n);
+        return {std::vector<int>(dst.begin(), dst.end()), std::vector<int>(below.begin(), below.end())};
     }
-    const std::vector<uint16_t> up16(up.begin(), up.end()), centre16(centre.begin(), centre.end()),
-        down16(down.begin(), down.end());
-    std::vector<uint8_t> dst(n + 2 * at, 0xEE);
-    passes.fromWork(dst.data() + at, up16.data() + at, centre16.data() + at, down16.data() + at, n);
-    return {dst.begin(), dst.end()};
+    std::array<std::vector<uint16_t>, 4> work;
+    for (size_t r = 0; r < 4; ++r) work[r].assign(rows[r].begin(), rows[r].begin() + size);
+    std::vector<uint8_t> dst(size, 0xEE), below(size, 0xEE);
+    passes.fromWork(dst.data() + at, pair ? below.data() + at : nullptr, work[0].data() + at,
+                    work[1].data() + at, work[2].data() + at, work[3].data() + at, n);
+    return {std::vector<int>(dst.begin(), dst.end()), std::vector<int>(below.begin(), below.end())};
 }
 
 using BlurKernelTest = InstructionSetTest;
 
+// One value of interest at index 3 of a 7-value row, as the row of a pass
+// alone and as the lower row of a pair, whose upper row reads the same rows
+// but one.
 TEST_P(BlurKernelTest, WeightsAndNeighbours) {
     struct Case {
         uint8_t up, down, left, right, centre, others;
@@ -154,38 +168,57 @@ TEST_P(BlurKernelTest, WeightsAndNeighbours) {
         {10, 20, 30, 40, 100, 0, 32},         // (115 * 100 + 51 * 100) >> 9
     };
     for (const Case& c : cases) {
-        // One byte of interest at index 3 of the middle row, 7 bytes wide.
         std::vector<uint8_t> up(7, c.others), mid(7, c.others), down(7, c.others);
         up[3] = c.up;
         down[3] = c.down;
         mid[0] = c.left;
         mid[6] = c.right;
         mid[3] = c.centre;
+        const std::vector<uint8_t> others(7, c.others);
         for (bool fromWork : {false, true}) {
-            EXPECT_EQ(BlurPass(BlurPassesFor(GetParam().set), fromWork, up, mid, down, 3, 1)[3], c.expected)
-                << (fromWork ? "from work rows" : "into work rows");
+            const char* pass = fromWork ? "from work rows" : "into work rows";
+            const BlurPasses passes = BlurPassesFor(GetParam().set);
+            EXPECT_EQ(BlurPass(passes, fromWork, false, {up, mid, down, others}, 3, 1)[0][3], c.expected)
+                << pass;
+            EXPECT_EQ(BlurPass(passes, fromWork, true, {others, up, mid, down}, 3, 1)[1][3], c.expected)
+                << pass << ", the lower row of a pair";
         }
     }
 }
 
-// Every length up to several vectors, against the formula value by value,
-// with guard values around the row written.
+// Every length up to several vectors, one row and two, starting at places
+// that put the rows' lines at different steps, against the formula value by
+// value, with guard values around the rows written.
 TEST_P(BlurKernelTest, LongRowsMatchTheFormula) {
     std::mt19937 random(9);
-    std::vector<uint8_t> up(140), mid(140), down(140);
-    for (auto* row : {&up, &mid, &down}) Randomise(*row, random);
+    BlurRowsIn rows;
+    for (auto& row : rows) {
+        row.resize(340);
+        Randomise(row, random);
+    }
+    auto& [up, mid, down, under] = rows;
     mid[10] = mid[13] = mid[16] = up[13] = down[13] = 255;  // the largest sum at byte 13
     mid[40] = mid[43] = mid[46] = up[43] = down[43] = 0;
-    for (bool fromWork : {false, true}) {
-        for (size_t n = 1; n <= 130; ++n) {
-            const std::vector<int> dst =
-                BlurPass(BlurPassesFor(GetParam().set), fromWork, up, mid, down, 3, n);
-            for (size_t i = 0; i < dst.size(); ++i) {
-                const bool inside = i >= 3 && i < n + 3;
-                const int expected =
-                    inside ? (115 * (up[i] + down[i] + mid[i - 3] + mid[i + 3]) + 51 * mid[i]) >> 9 : 0xEE;
-                ASSERT_EQ(dst[i], expected)
-                    << "n=" << n << " value " << i << (fromWork ? " from work rows" : "");
+    down[70] = down[73] = down[76] = mid[73] = under[73] = 255;  // and at byte 73 of the row below
+    const auto formula = [](const std::vector<uint8_t>& u, const std::vector<uint8_t>& c,
+                            const std::vector<uint8_t>& d, size_t i) {
+        return (115 * (u[i] + d[i] + c[i - 3] + c[i + 3]) + 51 * c[i]) >> 9;
+    };
+    for (size_t at : {3, 10, 29, 35, 50, 64}) {
+        for (bool fromWork : {false, true}) {
+            for (bool pair : {false, true}) {
+                for (size_t n = 1; n <= 200; ++n) {
+                    const auto dst = BlurPass(BlurPassesFor(GetParam().set), fromWork, pair, rows, at, n);
+                    for (size_t i = 0; i < dst[0].size(); ++i) {
+                        const bool inside = i >= at && i < n + at;
+                        ASSERT_EQ(dst[0][i], inside ? formula(up, mid, down, i) : 0xEE)
+                            << "n=" << n << " from " << at << " value " << i
+                            << (fromWork ? " from work rows" : "");
+                        ASSERT_EQ(dst[1][i], inside && pair ? formula(mid, down, under, i) : 0xEE)
+                            << "n=" << n << " from " << at << " value " << i << " of the row below"
+                            << (fromWork ? " from work rows" : "");
+                    }
+                }
             }
         }
     }
@@ -235,7 +268,7 @@ TEST_P(BlurKernelTest, SweepMatchesTwoPassesOverWholePlanes) {
     std::mt19937 random(11);
     const BlurPasses passes = BlurPassesFor(GetParam().set);
     for (int32_t bands : {1, 2, 3, 7}) {
-        for (int32_t height : {1, 2, 3, 4, 5, 9, 16}) {
+        for (int32_t height : {1, 2, 3, 4, 5, 6, 7, 9, 16}) {
             for (int32_t width = 1; width <= 70; ++width) {
                 Plane picture(width, height, random);
                 const Plane snapshot(width, height, random);
