@@ -131,31 +131,13 @@ QOR_AVX512_LANE V512 Lanes16From(V512 low, V512 high) {
     return _mm512_permutex2var_epi16(low, _mm512_loadu_si512(order.data()), high);
 }
 
-// The same value, which the compiler may no longer take for a constant: a
-// product by a constant stays one multiplication instead of being spelt out
-// as shifts and additions, which compete with the shifts a kernel needs.
-QOR_SSE2_LANE V128 Opaque(V128 v) {
-    __asm__("" : "+x"(v));
-    return v;
-}
-QOR_AVX2_LANE V256 Opaque(V256 v) {
-    __asm__("" : "+x"(v));
-    return v;
-}
-QOR_AVX512_LANE V512 Opaque(V512 v) {
-    __asm__("" : "+v"(v));
-    return v;
-}
-
 QOR_SSE2_LANE V128 Add16(V128 a, V128 b) { return _mm_add_epi16(a, b); }
 QOR_AVX2_LANE V256 Add16(V256 a, V256 b) { return _mm256_add_epi16(a, b); }
 QOR_AVX512_LANE V512 Add16(V512 a, V512 b) { return _mm512_add_epi16(a, b); }
 QOR_SSE2_LANE V128 Sub16(V128 a, V128 b) { return _mm_sub_epi16(a, b); }
 QOR_AVX2_LANE V256 Sub16(V256 a, V256 b) { return _mm256_sub_epi16(a, b); }
-QOR_AVX512_LANE V512 Sub16(V512 a, V512 b) { return _mm512_sub_epi16(a, b); }
 QOR_SSE2_LANE V128 MulLow16(V128 a, V128 b) { return _mm_mullo_epi16(a, b); }
 QOR_AVX2_LANE V256 MulLow16(V256 a, V256 b) { return _mm256_mullo_epi16(a, b); }
-QOR_AVX512_LANE V512 MulLow16(V512 a, V512 b) { return _mm512_mullo_epi16(a, b); }
 // The upper halves of the unsigned 32-bit products.
 QOR_SSE2_LANE V128 MulHighUnsigned16(V128 a, V128 b) { return _mm_mulhi_epu16(a, b); }
 QOR_AVX2_LANE V256 MulHighUnsigned16(V256 a, V256 b) { return _mm256_mulhi_epu16(a, b); }
@@ -179,10 +161,6 @@ QOR_SSE2_LANE V128 ShiftLeft16(V128 a) {
 template <int n>
 QOR_AVX2_LANE V256 ShiftLeft16(V256 a) {
     return _mm256_slli_epi16(a, n);
-}
-template <int n>
-QOR_AVX512_LANE V512 ShiftLeft16(V512 a) {
-    return _mm512_slli_epi16(a, n);
 }
 QOR_SSE2_LANE V128 Equal16(V128 a, V128 b) { return _mm_cmpeq_epi16(a, b); }
 QOR_AVX2_LANE V256 Equal16(V256 a, V256 b) { return _mm256_cmpeq_epi16(a, b); }
