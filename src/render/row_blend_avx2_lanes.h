@@ -319,6 +319,12 @@ inline Scale SaturationScale(int32_t s) {
 }
 inline bool VectorAdjust(int32_t b, int32_t s) { return VectorBrightness(b) && VectorSaturation(s); }
 
+// Where the row for a pair of weights stands in a table of kScales * kScales
+// rows built for every pair of scales.
+inline int ScaleIndex(int32_t b, int32_t s) {
+    return static_cast<int>(BrightnessScale(b)) * kScales + static_cast<int>(SaturationScale(s));
+}
+
 template <typename V>
 struct Adjuster {
     V brightness, saturation;               // in 16-bit lanes
