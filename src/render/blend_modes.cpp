@@ -98,8 +98,7 @@ std::optional<BlendRowTable> VectorTable(const BlendRowTable* modes, const RowBl
 const BlendRowTable* TableOf(InstructionSet set) {
     static const std::optional<BlendRowTable> sse2 = VectorTable(Sse2BlendRows(), Sse2RowBlenders());
     static const std::optional<BlendRowTable> avx2 = VectorTable(Avx2BlendRows(), Avx2RowBlenders());
-    // The modes have no AVX-512 rows: the AVX2 ones serve beside the AVX-512 normal blenders.
-    static const std::optional<BlendRowTable> avx512 = VectorTable(Avx2BlendRows(), Avx512RowBlenders());
+    static const std::optional<BlendRowTable> avx512 = VectorTable(Avx512BlendRows(), Avx512RowBlenders());
     switch (set) {
         case InstructionSet::Scalar:
             return &ScalarBlendRows();

@@ -23,16 +23,6 @@ using namespace avx512;
 
 const RowBlenderSet& Avx2() { return *Avx2RowBlenders(); }
 
-// A block is called with its first pixel and its extent in the row.
-template <typename Block>
-QOR_AVX512_INLINE void WalkRow(int32_t count, const Block& block) {
-    int32_t i = 0;
-    for (; i + kPixels <= count; i += kPixels) block(i, kWholeBlock);
-    if (i < count) block(i, FirstPixels(count - i));
-}
-
-QOR_AVX512_INLINE bool NoneWeighted(V k) { return _mm512_test_epi8_mask(k, k) == 0; }
-
 // ---- The blocks ------------------------------------------------------------
 
 struct PlainBlock {

@@ -125,6 +125,15 @@ QOR_AVX512_INLINE void Store(uint8_t* p, V v, Mask m) {
         _mm512_mask_storeu_epi8(p, m, v);
 }
 
+// A row of count pixels in blocks: `block(i, extent)` for each block, i its
+// first pixel.
+template <typename Block>
+QOR_AVX512_INLINE void WalkRow(int32_t count, const Block& block) {
+    int32_t i = 0;
+    for (; i + kPixels <= count; i += kPixels) block(i, kWholeBlock);
+    if (i < count) block(i, FirstPixels(count - i));
+}
+
 struct Colour {
     V v[3];
 };
@@ -193,6 +202,8 @@ struct Weighting {
         return _mm512_movepi8_mask(Spread(_mm512_movm_epi8(perPixel), v));
     }
 };
+
+QOR_AVX512_INLINE bool NoneWeighted(V k) { return _mm512_test_epi8_mask(k, k) == 0; }
 
 inline bool ByteWeights(int32_t opacity) { return opacity >= 0 && opacity <= 256; }
 
