@@ -41,6 +41,12 @@ QOR_AVX2_INLINE V128 AndNot(V128 a, V128 b) { return _mm_andnot_si128(a, b); }
 QOR_AVX2_INLINE V256 AndNot(V256 a, V256 b) { return _mm256_andnot_si256(a, b); }
 QOR_AVX2_INLINE V128 Add8(V128 a, V128 b) { return _mm_add_epi8(a, b); }
 QOR_AVX2_INLINE V256 Add8(V256 a, V256 b) { return _mm256_add_epi8(a, b); }
+QOR_AVX2_INLINE V128 Sub8(V128 a, V128 b) { return _mm_sub_epi8(a, b); }
+QOR_AVX2_INLINE V256 Sub8(V256 a, V256 b) { return _mm256_sub_epi8(a, b); }
+QOR_AVX2_INLINE V128 SubSaturatedUnsigned8(V128 a, V128 b) { return _mm_subs_epu8(a, b); }
+QOR_AVX2_INLINE V256 SubSaturatedUnsigned8(V256 a, V256 b) { return _mm256_subs_epu8(a, b); }
+QOR_AVX2_INLINE V128 MinUnsigned8(V128 a, V128 b) { return _mm_min_epu8(a, b); }
+QOR_AVX2_INLINE V256 MinUnsigned8(V256 a, V256 b) { return _mm256_min_epu8(a, b); }
 QOR_AVX2_INLINE V128 Add16(V128 a, V128 b) { return _mm_add_epi16(a, b); }
 QOR_AVX2_INLINE V256 Add16(V256 a, V256 b) { return _mm256_add_epi16(a, b); }
 QOR_AVX2_INLINE V128 AddSaturated16(V128 a, V128 b) { return _mm_adds_epi16(a, b); }
@@ -244,15 +250,11 @@ QOR_AVX2_INLINE V Mix(V d, V s, V k) {
     return Add8(d, Select8(odd, even, low));
 }
 
-// The mix at k = 255 for every byte: 256 d + (s - d) * 255 is 255 s + d,
-// which needs neither the weights nor a multiplication.
-template <typename V>
-QOR_AVX2_INLINE V MixAtFullLanes(V d, V s) {
-    return ShiftRight16<8>(Add16(Sub16(ShiftLeft16<8>(s), s), d));
-}
+// The mix at k = 255 for every byte: 256 d + (s - d) * 255 is 256 s - (s - d),
+// whose bits 8..15 are s, less one where s > d. No weights, no products.
 template <typename V>
 QOR_AVX2_INLINE V MixAtFull(V d, V s) {
-    return Narrow(MixAtFullLanes(WidenLow(d), WidenLow(s)), MixAtFullLanes(WidenHigh(d), WidenHigh(s)));
+    return Sub8(s, MinUnsigned8(SubSaturatedUnsigned8(s, d), Bytes<V>(1)));
 }
 
 // What every blender needs for a row: the weights' factor and the spread

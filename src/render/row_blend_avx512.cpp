@@ -59,8 +59,13 @@ struct AdjustBlock {
         uint8_t* dst = row.dst + 3 * i;
         const Colour c = adjust.template Adjust<brighten, saturate>(LoadColour(row.src + 3 * i, e));
         Colour d = LoadColour(dst, e);
-        QOR_EACH_OF_3
-        for (int v = 0; v < 3; ++v) d.v[v] = Mix(d.v[v], c.v[v], w.Spread(k, v));
+        if (_mm512_cmpeq_epi8_mask(k, Bytes(255)) == e.alpha) {  // an opaque block
+            QOR_EACH_OF_3
+            for (int v = 0; v < 3; ++v) d.v[v] = MixAtFull(d.v[v], c.v[v]);
+        } else {
+            QOR_EACH_OF_3
+            for (int v = 0; v < 3; ++v) d.v[v] = Mix(d.v[v], c.v[v], w.Spread(k, v));
+        }
         StoreColour(dst, d, e);
     }
 };
@@ -93,8 +98,15 @@ struct AccumulateBlock {
             StoreColour(dst, s, e);
             return Store(dstAlpha, k, e.alpha);
         }
-        Store(dstAlpha, _mm512_mask_mov_epi8(Mix(f, Bytes(255), k), fresh, k), e.alpha);
+        const V full = Bytes(255);
         Colour d = LoadColour(dst, e);
+        if (!fresh && _mm512_cmpeq_epi8_mask(k, full) == e.alpha) {  // an opaque block onto held pixels
+            Store(dstAlpha, MixAtFull(f, full), e.alpha);
+            QOR_EACH_OF_3
+            for (int v = 0; v < 3; ++v) d.v[v] = MixAtFull(d.v[v], s.v[v]);
+            return StoreColour(dst, d, e);
+        }
+        Store(dstAlpha, _mm512_mask_mov_epi8(Mix(f, full, k), fresh, k), e.alpha);
         QOR_EACH_OF_3
         for (int v = 0; v < 3; ++v) {
             d.v[v] = Mix(d.v[v], s.v[v], w.Spread(k, v));

@@ -172,6 +172,12 @@ QOR_AVX512_INLINE V Mix(V d, V s, V k) {
     return _mm512_add_epi8(d, _mm512_mask_blend_epi8(kOddBytes, even, odd));
 }
 
+// The mix at k = 255 for every byte: 256 d + (s - d) * 255 is 256 s - (s - d),
+// whose bits 8..15 are s, less one where s > d. No weights, no products.
+QOR_AVX512_INLINE V MixAtFull(V d, V s) {
+    return _mm512_sub_epi8(s, _mm512_min_epu8(_mm512_subs_epu8(s, d), Bytes(1)));
+}
+
 // What a blender needs for a row: the opacity and the spreading tables, kept
 // in registers.
 struct Weighting {
