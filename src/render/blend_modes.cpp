@@ -98,6 +98,7 @@ std::optional<BlendRowTable> VectorTable(const BlendRowTable* modes, const RowBl
 const BlendRowTable* TableOf(InstructionSet set) {
     static const std::optional<BlendRowTable> sse2 = VectorTable(Sse2BlendRows(), Sse2RowBlenders());
     static const std::optional<BlendRowTable> avx2 = VectorTable(Avx2BlendRows(), Avx2RowBlenders());
+    static const std::optional<BlendRowTable> avx512 = VectorTable(Avx512BlendRows(), Avx512RowBlenders());
     switch (set) {
         case InstructionSet::Scalar:
             return &ScalarBlendRows();
@@ -105,8 +106,8 @@ const BlendRowTable* TableOf(InstructionSet set) {
             return sse2 ? &*sse2 : nullptr;
         case InstructionSet::Avx2:
             return avx2 ? &*avx2 : nullptr;
-        case InstructionSet::Avx512:  // no rows of its own: BlendRowFor narrows to AVX2
-            break;
+        case InstructionSet::Avx512:
+            return avx512 ? &*avx512 : nullptr;
     }
     return nullptr;
 }

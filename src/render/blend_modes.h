@@ -87,6 +87,7 @@ const BlendRowTable& ScalarBlendRows();
 // the set. Their kNormal entries are null: the normal vector blenders serve.
 const BlendRowTable* Sse2BlendRows();
 const BlendRowTable* Avx2BlendRows();
+const BlendRowTable* Avx512BlendRows();
 
 // The row routine for a mode in a kind of parent on an instruction set,
 // falling back to narrower sets; for a set that may not run here, the widest

@@ -27,16 +27,8 @@ using namespace avx2;
 
 QOR_AVX2_INLINE V128 Xor(V128 a, V128 b) { return _mm_xor_si128(a, b); }
 QOR_AVX2_INLINE V256 Xor(V256 a, V256 b) { return _mm256_xor_si256(a, b); }
-QOR_AVX2_INLINE V128 Add8(V128 a, V128 b) { return _mm_add_epi8(a, b); }
-QOR_AVX2_INLINE V256 Add8(V256 a, V256 b) { return _mm256_add_epi8(a, b); }
-QOR_AVX2_INLINE V128 Sub8(V128 a, V128 b) { return _mm_sub_epi8(a, b); }
-QOR_AVX2_INLINE V256 Sub8(V256 a, V256 b) { return _mm256_sub_epi8(a, b); }
 QOR_AVX2_INLINE V128 AddSaturatedUnsigned8(V128 a, V128 b) { return _mm_adds_epu8(a, b); }
 QOR_AVX2_INLINE V256 AddSaturatedUnsigned8(V256 a, V256 b) { return _mm256_adds_epu8(a, b); }
-QOR_AVX2_INLINE V128 SubSaturatedUnsigned8(V128 a, V128 b) { return _mm_subs_epu8(a, b); }
-QOR_AVX2_INLINE V256 SubSaturatedUnsigned8(V256 a, V256 b) { return _mm256_subs_epu8(a, b); }
-QOR_AVX2_INLINE V128 MinUnsigned8(V128 a, V128 b) { return _mm_min_epu8(a, b); }
-QOR_AVX2_INLINE V256 MinUnsigned8(V256 a, V256 b) { return _mm256_min_epu8(a, b); }
 QOR_AVX2_INLINE V128 MaxUnsigned8(V128 a, V128 b) { return _mm_max_epu8(a, b); }
 QOR_AVX2_INLINE V256 MaxUnsigned8(V256 a, V256 b) { return _mm256_max_epu8(a, b); }
 // All ones in the bytes of 128 and above.

@@ -122,9 +122,11 @@ struct RowBlenderSet {
 const RowBlenderSet& ScalarRowBlenders();
 // The vector sets, each giving the same bytes as the reference set, or null
 // where this build or this processor has none: SSE2 on every x86-64
-// processor, AVX2 where the processor has it (asked at run time).
+// processor, AVX2 and AVX-512 (F, BW, VL and VBMI) where the processor has
+// them (asked at run time).
 const RowBlenderSet* Sse2RowBlenders();
 const RowBlenderSet* Avx2RowBlenders();
+const RowBlenderSet* Avx512RowBlenders();
 // The vector set of the chosen instruction set (QOR_CPU caps it), or null
 // when that is scalar.
 const RowBlenderSet* VectorRowBlenders();

@@ -164,8 +164,7 @@ QOR_AVX2 void AccumulateRowBlendAvx2(const RowSpan& row, int32_t count) {
                       AccumulateBlock<V128>{Weighting<V128>(row.opacity)});
 }
 
-// The adjusting rows, built for every pair of scales; entry kScales * brightness
-// scale + saturation scale.
+// The adjusting rows, built for every pair of scales (ScaleIndex).
 template <typename V, Scale brighten, Scale saturate>
 QOR_AVX2_INLINE void AdjustBlendBlocks(const RowSpan& row, int32_t count) {
     BlocksOverRow(row.dst, nullptr, row.src, row.srcAlpha, count,
@@ -205,11 +204,6 @@ constexpr std::array<RowAdjuster, sizeof...(i)> CopyTable(std::integer_sequence<
 }
 constexpr auto kAdjustBlends = BlendTable(std::make_integer_sequence<int, kScales * kScales>());
 constexpr auto kAdjustCopies = CopyTable(std::make_integer_sequence<int, kScales * kScales>());
-
-inline int ScaleIndex(int32_t brightness, int32_t saturation) {
-    return static_cast<int>(BrightnessScale(brightness)) * kScales +
-           static_cast<int>(SaturationScale(saturation));
-}
 
 void AdjustRowBlendAvx2(const RowSpan& row, int32_t count) {
     if (!ByteWeights(row.opacity) || !VectorAdjust(row.brightness, row.saturation) || count < kShortest ||

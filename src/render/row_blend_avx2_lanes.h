@@ -35,8 +35,18 @@ using V256 = long long __attribute__((vector_size(32)));
 
 QOR_AVX2_INLINE V128 Or(V128 a, V128 b) { return _mm_or_si128(a, b); }
 QOR_AVX2_INLINE V256 Or(V256 a, V256 b) { return _mm256_or_si256(a, b); }
+QOR_AVX2_INLINE V128 And(V128 a, V128 b) { return _mm_and_si128(a, b); }
+QOR_AVX2_INLINE V256 And(V256 a, V256 b) { return _mm256_and_si256(a, b); }
 QOR_AVX2_INLINE V128 AndNot(V128 a, V128 b) { return _mm_andnot_si128(a, b); }
 QOR_AVX2_INLINE V256 AndNot(V256 a, V256 b) { return _mm256_andnot_si256(a, b); }
+QOR_AVX2_INLINE V128 Add8(V128 a, V128 b) { return _mm_add_epi8(a, b); }
+QOR_AVX2_INLINE V256 Add8(V256 a, V256 b) { return _mm256_add_epi8(a, b); }
+QOR_AVX2_INLINE V128 Sub8(V128 a, V128 b) { return _mm_sub_epi8(a, b); }
+QOR_AVX2_INLINE V256 Sub8(V256 a, V256 b) { return _mm256_sub_epi8(a, b); }
+QOR_AVX2_INLINE V128 SubSaturatedUnsigned8(V128 a, V128 b) { return _mm_subs_epu8(a, b); }
+QOR_AVX2_INLINE V256 SubSaturatedUnsigned8(V256 a, V256 b) { return _mm256_subs_epu8(a, b); }
+QOR_AVX2_INLINE V128 MinUnsigned8(V128 a, V128 b) { return _mm_min_epu8(a, b); }
+QOR_AVX2_INLINE V256 MinUnsigned8(V256 a, V256 b) { return _mm256_min_epu8(a, b); }
 QOR_AVX2_INLINE V128 Add16(V128 a, V128 b) { return _mm_add_epi16(a, b); }
 QOR_AVX2_INLINE V256 Add16(V256 a, V256 b) { return _mm256_add_epi16(a, b); }
 QOR_AVX2_INLINE V128 AddSaturated16(V128 a, V128 b) { return _mm_adds_epi16(a, b); }
@@ -226,28 +236,25 @@ QOR_AVX2_INLINE void CopyColour(uint8_t* dst, const uint8_t* src) {
     for (int v = 0; v < 3; ++v) Store(dst + kPixels<V> * v, Load<V>(src + kPixels<V> * v));
 }
 
-// Bits 8..15 of 256 * d + (s - d) * k in 16-bit lanes.
-template <typename V>
-QOR_AVX2_INLINE V MixLanes(V d, V s, V k) {
-    return ShiftRight16<8>(Add16(MulLow16(Sub16(s, d), k), ShiftLeft16<8>(d)));
-}
-
-// d + ((s - d) * k >> 8) for every byte, each with its own weight byte.
+// d + ((s - d) * k >> 8) for every byte, each with its own weight byte, on
+// the even and the odd bytes of the 16-bit lanes apart, so that nothing is
+// widened: the even byte's difference x times k is taken as the high half of
+// x * 256k, whose low byte is (x * k >> 8) mod 256 for a negative x as well;
+// the odd byte's is the low half of x * k, whose high byte is the same. The
+// two bytes go back together and onto d as bytes.
 template <typename V>
 QOR_AVX2_INLINE V Mix(V d, V s, V k) {
-    return Narrow(MixLanes(WidenLow(d), WidenLow(s), WidenLow(k)),
-                  MixLanes(WidenHigh(d), WidenHigh(s), WidenHigh(k)));
+    const V low = Lanes16<V>(0x00FF);
+    const V even = MulHighUnsigned16(Sub16(And(s, low), And(d, low)), ShiftLeft16<8>(k));
+    const V odd = MulLow16(Sub16(ShiftRight16<8>(s), ShiftRight16<8>(d)), ShiftRight16<8>(k));
+    return Add8(d, Select8(odd, even, low));
 }
 
-// The mix at k = 255 for every byte: 256 d + (s - d) * 255 is 255 s + d,
-// which needs neither the weights nor a multiplication.
-template <typename V>
-QOR_AVX2_INLINE V MixAtFullLanes(V d, V s) {
-    return ShiftRight16<8>(Add16(Sub16(ShiftLeft16<8>(s), s), d));
-}
+// The mix at k = 255 for every byte: 256 d + (s - d) * 255 is 256 s - (s - d),
+// whose bits 8..15 are s, less one where s > d. No weights, no products.
 template <typename V>
 QOR_AVX2_INLINE V MixAtFull(V d, V s) {
-    return Narrow(MixAtFullLanes(WidenLow(d), WidenLow(s)), MixAtFullLanes(WidenHigh(d), WidenHigh(s)));
+    return Sub8(s, MinUnsigned8(SubSaturatedUnsigned8(s, d), Bytes<V>(1)));
 }
 
 // What every blender needs for a row: the weights' factor and the spread
@@ -318,6 +325,12 @@ inline Scale SaturationScale(int32_t s) {
                                    : Scale::kWide;
 }
 inline bool VectorAdjust(int32_t b, int32_t s) { return VectorBrightness(b) && VectorSaturation(s); }
+
+// Where the row for a pair of weights stands in a table of kScales * kScales
+// rows built for every pair of scales.
+inline int ScaleIndex(int32_t b, int32_t s) {
+    return static_cast<int>(BrightnessScale(b)) * kScales + static_cast<int>(SaturationScale(s));
+}
 
 template <typename V>
 struct Adjuster {

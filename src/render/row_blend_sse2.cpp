@@ -132,6 +132,8 @@ namespace qor {
 const RowBlenderSet* VectorRowBlenders() {
     switch (ChosenInstructionSet()) {
         case InstructionSet::Avx512:
+            if (const RowBlenderSet* set = Avx512RowBlenders()) return set;
+            [[fallthrough]];  // a processor without VBMI
         case InstructionSet::Avx2:
             return Avx2RowBlenders();
         case InstructionSet::Sse2:

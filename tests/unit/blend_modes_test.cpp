@@ -180,6 +180,7 @@ std::vector<std::pair<const char*, const qor::BlendRowTable*>> VectorTables() {
     std::vector<std::pair<const char*, const qor::BlendRowTable*>> tables;
     if (qor::Sse2BlendRows()) tables.push_back({"sse2", qor::Sse2BlendRows()});
     if (qor::Avx2BlendRows()) tables.push_back({"avx2", qor::Avx2BlendRows()});
+    if (qor::Avx512BlendRows()) tables.push_back({"avx512", qor::Avx512BlendRows()});
     return tables;
 }
 
@@ -188,7 +189,7 @@ std::vector<std::pair<const char*, const qor::BlendRowTable*>> VectorTables() {
 TEST(BlendModes, VectorRowsGiveTheReferenceBytes) {
     if (VectorTables().empty()) GTEST_SKIP() << "this build has no vector rows";
     constexpr int kGuard = 8;
-    const int lengths[] = {1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47, 64, 71, 200};
+    const int lengths[] = {1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47, 63, 64, 65, 71, 128, 200};
     const int32_t opacities[] = {0, 1, 127, 128, 200, 255, 256, 257, 300, 1000, 65535, 65536, -3, INT32_MAX};
     const std::pair<int32_t, int32_t> adjusts[] = {
         {256, 256}, {128, 128}, {300, -40}, {65535, -32768}, {-5, 1 << 20}};
@@ -269,8 +270,10 @@ TEST(BlendModes, OverlappingSpansGiveTheReferenceBytes) {
 // cap by ctest.
 TEST(BlendModes, ChosenRowFollowsTheInstructionSetCap) {
     const InstructionSet chosen = qor::ChosenInstructionSet();
-    // AVX-512 has no rows of its own: the AVX2 ones stand for it.
-    const qor::BlendRowTable* vector = chosen >= InstructionSet::Avx2   ? qor::Avx2BlendRows()
+    // A processor with AVX-512 but without the byte permutations has the AVX2 rows.
+    const qor::BlendRowTable* vector = chosen == InstructionSet::Avx512 && qor::Avx512BlendRows()
+                                           ? qor::Avx512BlendRows()
+                                       : chosen >= InstructionSet::Avx2 ? qor::Avx2BlendRows()
                                        : chosen == InstructionSet::Sse2 ? qor::Sse2BlendRows()
                                                                         : nullptr;
     for (int mode = 0; mode < qor::kBlendModes; ++mode) {

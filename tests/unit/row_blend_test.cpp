@@ -27,7 +27,8 @@ RowBlender Pick(const RowBlenderSet& set, Blender b) {
 // Every vector set this build has and this processor runs.
 std::vector<const RowBlenderSet*> VectorSets() {
     std::vector<const RowBlenderSet*> sets;
-    for (const RowBlenderSet* set : {qor::Sse2RowBlenders(), qor::Avx2RowBlenders()})
+    for (const RowBlenderSet* set :
+         {qor::Sse2RowBlenders(), qor::Avx2RowBlenders(), qor::Avx512RowBlenders()})
         if (set) sets.push_back(set);
     return sets;
 }
@@ -42,9 +43,9 @@ struct Px {
     uint8_t b, g, r;
 };
 
-// One pixel case, run over a row of 41 identical pixels so that every vector
-// set handles it in its wide path and in its tail (a 32-pixel block, an
-// 8-pixel block, one pixel).
+// One pixel case, run over a row of 105 identical pixels so that every vector
+// set handles it in its wide path and in its tail (a 64-pixel block and 41
+// pixels after it; three 32-pixel blocks, an 8-pixel one, one pixel).
 struct BlendCase {
     const char* what;
     Blender blender;
@@ -83,7 +84,7 @@ const BlendCase kBlendCases[] = {
 // clang-format on
 
 TEST(RowBlend, FormulaEdgeCases) {
-    constexpr int kRow = 41;
+    constexpr int kRow = 105;
     for (const RowBlenderSet* set : Sets()) {
         for (const BlendCase& c : kBlendCases) {
             SCOPED_TRACE(std::string(set->name) + " " + kBlenderNames[c.blender] + ": " + c.what);
@@ -171,9 +172,10 @@ struct Rows {
 };
 
 // Alpha patterns over one row: every value in order, every value shuffled,
-// and blocks of 8 or of 32 pixels (the vector widths) that are wholly
+// and blocks of 8, 32 or 64 pixels (the vector widths) that are wholly
 // transparent, wholly opaque or mixed.
-constexpr int kAlphaPatterns = 4;
+constexpr int kAlphaPatterns = 5;
+int BlockWidth(int pattern) { return pattern == 2 ? 8 : pattern == 3 ? 32 : 64; }
 uint8_t AlphaAt(int pattern, int i) {
     switch (pattern) {
         case 0:
@@ -181,7 +183,7 @@ uint8_t AlphaAt(int pattern, int i) {
         case 1:
             return static_cast<uint8_t>(i * 167 + 13);
         default: {
-            const int block = (i / (pattern == 2 ? 8 : 32)) % 3;
+            const int block = (i / BlockWidth(pattern)) % 3;
             return block == 0 ? 0 : block == 1 ? 255 : static_cast<uint8_t>(i);
         }
     }
@@ -217,9 +219,10 @@ TEST(RowBlend, VectorAgreesOnEveryWeight) {
             const int pattern = pair % kAlphaPatterns;
             for (int i = 0; i < kRow; ++i) {
                 rows.srcAlpha[i] = AlphaAt(pattern, i);
-                // Every second block of 32 wholly transparent in the last pattern.
-                rows.dstAlpha[i] =
-                    pattern == 3 && (i / 32) % 2 ? 0 : kDstAlphas[(pair + i) % sizeof kDstAlphas];
+                // Every second block of 32 or 64 wholly transparent in the last patterns.
+                rows.dstAlpha[i] = pattern >= 3 && (i / BlockWidth(pattern)) % 2
+                                       ? 0
+                                       : kDstAlphas[(pair + i) % sizeof kDstAlphas];
                 for (int c = 0; c < 3; ++c) {
                     rows.src[3 * i + c] = kSamples[(pair / kSampleCount + c * (i / 3)) % kSampleCount];
                     rows.dst[3 * i + c] = kSamples[(pair % kSampleCount + c * i) % kSampleCount];
@@ -333,7 +336,7 @@ TEST(RowBlend, OverlappingSpansGiveTheLeftToRightResult) {
 // Every row length around the vector width, from unaligned starts, writes
 // exactly the row and nothing beside it.
 TEST(RowBlend, VectorAgreesOnEveryLengthAndStaysInTheRow) {
-    constexpr int kMaxRow = 2 * 32 + 8 + 7, kGuard = 8;  // two wide blocks, a narrower one, a tail
+    constexpr int kMaxRow = 2 * 64 + 16 + 7, kGuard = 8;  // two of the widest blocks, narrower ones, a tail
     constexpr uint8_t kGuardByte = 0xA5;
     uint32_t seed = 12345;
     auto next = [&seed] { return static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16); };

@@ -1,0 +1,203 @@
+// The blend-mode rows sixty-four pixels at a time with AVX-512 (F, BW, VL and
+// VBMI), for processors that have them. Each mode works on the colour bytes
+// as they lie (row_blend_avx512_lanes.h); the blocks follow the normal
+// AVX-512 blocks with B(s, d) in place of s and give exactly the bytes of the
+// reference rows (blend_modes.cpp). Weights that do not fit a byte,
+// adjustments beyond the lanes and rows that read their own output go to the
+// AVX2 rows.
+#include "render/blend_modes.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+
+#include <cstdint>
+#include <utility>
+
+#include "render/row_blend_avx512_lanes.h"
+
+namespace qor {
+
+namespace {
+
+using namespace avx512;
+
+// All ones in the bytes of 128 and above.
+QOR_AVX512_INLINE V HighBytes(V a) { return _mm512_movm_epi8(_mm512_movepi8_mask(a)); }
+
+// round(s * d / 255) for every byte: per 16-bit lane t = s * d + 128 < 2^16,
+// then (t + (t >> 8)) >> 8, for the even bytes and the odd bytes apart. The
+// odd bytes' result is bits 8..15 of t + (t >> 8), already in place.
+QOR_AVX512_INLINE V Multiply(V s, V d) {
+    const V low = Lanes16(0x00FF), half = Lanes16(128);
+    const V even =
+        _mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(s, low), _mm512_and_si512(d, low)), half);
+    const V odd =
+        _mm512_add_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(s, 8), _mm512_srli_epi16(d, 8)), half);
+    return _mm512_mask_blend_epi8(kOddBytes,
+                                  _mm512_srli_epi16(_mm512_add_epi16(even, _mm512_srli_epi16(even, 8)), 8),
+                                  _mm512_add_epi16(odd, _mm512_srli_epi16(odd, 8)));
+}
+
+// B(s, d) per byte. 255 - x is x ^ 255; overlay flips both inputs and the
+// result where d >= 128, which turns its screen half into a multiply.
+template <BlendMode mode>
+QOR_AVX512_INLINE V BlendBytes(V s, V d) {
+    const V full = Bytes(255);
+    switch (mode) {
+        case BlendMode::kNormal:
+            return s;
+        case BlendMode::kAdd:
+            return _mm512_adds_epu8(s, d);
+        case BlendMode::kSubtract:
+            return _mm512_subs_epu8(d, s);
+        case BlendMode::kMultiply:
+            return Multiply(s, d);
+        case BlendMode::kScreen:
+            return _mm512_xor_si512(Multiply(_mm512_xor_si512(s, full), _mm512_xor_si512(d, full)), full);
+        case BlendMode::kOverlay: {
+            const V flip = HighBytes(d);
+            const V low = _mm512_xor_si512(d, flip);  // 0..127
+            return _mm512_xor_si512(Multiply(_mm512_xor_si512(s, flip), _mm512_add_epi8(low, low)), flip);
+        }
+        case BlendMode::kDarken:
+            return _mm512_min_epu8(s, d);
+        case BlendMode::kLighten:
+            return _mm512_max_epu8(s, d);
+        case BlendMode::kDifference:
+            return _mm512_or_si512(_mm512_subs_epu8(s, d), _mm512_subs_epu8(d, s));
+    }
+    return s;
+}
+
+// ---- The blocks ------------------------------------------------------------
+
+template <BlendMode mode>
+struct PlainModeBlock {
+    const RowSpan& row;
+    Weighting w;
+    QOR_AVX512_INLINE void operator()(int32_t i, const Extent& e) const {
+        const V k = w.Weights(Load(row.srcAlpha + i, e.alpha));
+        if (NoneWeighted(k)) return;
+        const V full = Bytes(255);  // k = 255 puts B down exactly
+        const bool copies = _mm512_cmpeq_epi8_mask(k, full) != 0;
+        uint8_t* dst = row.dst + 3 * i;
+        const Colour s = LoadColour(row.src + 3 * i, e);
+        Colour d = LoadColour(dst, e);
+        QOR_EACH_OF_3
+        for (int v = 0; v < 3; ++v) {
+            const V b = BlendBytes<mode>(s.v[v], d.v[v]);
+            const V kv = w.Spread(k, v);
+            d.v[v] = Mix(d.v[v], b, kv);
+            if (copies) d.v[v] = _mm512_mask_mov_epi8(d.v[v], _mm512_cmpeq_epi8_mask(kv, full), b);
+        }
+        StoreColour(dst, d, e);
+    }
+};
+
+// Byte weights never reach 256, the adjusting blender's copy case. The
+// widest scales of the adjustment give the bytes of every narrower one.
+template <BlendMode mode>
+struct AdjustModeBlock {
+    const RowSpan& row;
+    Weighting w;
+    Adjuster adjust;
+    QOR_AVX512_INLINE void operator()(int32_t i, const Extent& e) const {
+        const V k = w.Weights(Load(row.srcAlpha + i, e.alpha));
+        if (NoneWeighted(k)) return;
+        uint8_t* dst = row.dst + 3 * i;
+        const Colour c = adjust.Adjust<Scale::kWide, Scale::kWide>(LoadColour(row.src + 3 * i, e));
+        Colour d = LoadColour(dst, e);
+        QOR_EACH_OF_3
+        for (int v = 0; v < 3; ++v) d.v[v] = Mix(d.v[v], BlendBytes<mode>(c.v[v], d.v[v]), w.Spread(k, v));
+        StoreColour(dst, d, e);
+    }
+};
+
+template <BlendMode mode>
+struct AccumulateModeBlock {
+    const RowSpan& row;
+    Weighting w;
+    QOR_AVX512_INLINE void operator()(int32_t i, const Extent& e) const {
+        const V k = w.Weights(Load(row.srcAlpha + i, e.alpha));
+        if (NoneWeighted(k)) return;
+        uint8_t* dst = row.dst + 3 * i;
+        uint8_t* dstAlpha = row.dstAlpha + i;
+        const V f = Load(dstAlpha, e.alpha);
+        const V full = Bytes(255);
+        Store(dstAlpha,
+              _mm512_mask_mov_epi8(Mix(f, full, k),
+                                   _mm512_test_epi8_mask(k, k) & _mm512_testn_epi8_mask(f, f), k),
+              e.alpha);
+        const Colour s = LoadColour(row.src + 3 * i, e);
+        Colour d = LoadColour(dst, e);
+        QOR_EACH_OF_3
+        for (int v = 0; v < 3; ++v) {
+            const V kv = w.Spread(k, v), fv = w.Spread(f, v);
+            // The mode as far as the group holds something, w = f + (f >> 7):
+            // a byte for f up to 254, and B itself where f = 255 (w = 256).
+            const V b = BlendBytes<mode>(s.v[v], d.v[v]);
+            const V c = _mm512_mask_mov_epi8(Mix(s.v[v], b, _mm512_sub_epi8(fv, HighBytes(fv))),
+                                             _mm512_cmpeq_epi8_mask(fv, full), b);
+            // A transparent destination under a weight takes the source as it is.
+            const Mask fresh = _mm512_test_epi8_mask(kv, kv) & _mm512_testn_epi8_mask(fv, fv);
+            d.v[v] = _mm512_mask_mov_epi8(Mix(d.v[v], c, kv), fresh, s.v[v]);
+        }
+        StoreColour(dst, d, e);
+    }
+};
+
+// ---- The rows ---------------------------------------------------------------
+
+inline RowBlender Avx2Row(BlendMode mode, RowBlendKind kind) {
+    return Avx2BlendRows()->rows[static_cast<int>(mode)][static_cast<int>(kind)];
+}
+
+template <BlendMode mode>
+QOR_AVX512 void PlainModeRowAvx512(const RowSpan& row, int32_t count) {
+    if (!ByteWeights(row.opacity) || RowReadsItsOutput(row, count, false))
+        return Avx2Row(mode, RowBlendKind::kPlain)(row, count);
+    WalkRow(count, PlainModeBlock<mode>{row, Weighting(row.opacity)});
+}
+
+template <BlendMode mode>
+QOR_AVX512 void AdjustModeRowAvx512(const RowSpan& row, int32_t count) {
+    if (!ByteWeights(row.opacity) || !avx2::VectorAdjust(row.brightness, row.saturation) ||
+        RowReadsItsOutput(row, count, false))
+        return Avx2Row(mode, RowBlendKind::kAdjust)(row, count);
+    WalkRow(count,
+            AdjustModeBlock<mode>{row, Weighting(row.opacity), Adjuster(row.brightness, row.saturation)});
+}
+
+template <BlendMode mode>
+QOR_AVX512 void AccumulateModeRowAvx512(const RowSpan& row, int32_t count) {
+    if (!ByteWeights(row.opacity) || RowReadsItsOutput(row, count, true))
+        return Avx2Row(mode, RowBlendKind::kAccumulate)(row, count);
+    WalkRow(count, AccumulateModeBlock<mode>{row, Weighting(row.opacity)});
+}
+
+// Every mode but normal, whose rows are the normal AVX-512 blenders.
+template <int... m>
+constexpr BlendRowTable Avx512Table(std::integer_sequence<int, m...>) {
+    return {{{nullptr, nullptr, nullptr},
+             {PlainModeRowAvx512<BlendMode(m + 1)>, AdjustModeRowAvx512<BlendMode(m + 1)>,
+              AccumulateModeRowAvx512<BlendMode(m + 1)>}...}};
+}
+
+}  // namespace
+
+const BlendRowTable* Avx512BlendRows() {
+    static constexpr BlendRowTable table = Avx512Table(std::make_integer_sequence<int, kBlendModes - 1>());
+    // Where the normal AVX-512 blenders run, so do these.
+    return Avx512RowBlenders() && Avx2BlendRows() ? &table : nullptr;
+}
+
+}  // namespace qor
+
+#else
+
+namespace qor {
+
+const BlendRowTable* Avx512BlendRows() { return nullptr; }
+
+}  // namespace qor
+
+#endif
