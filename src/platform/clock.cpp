@@ -20,8 +20,10 @@ struct Sleeper {
 };
 
 // How long a lock-step wait watches before it blocks: the hand-overs
-// between the host and the worker, twice a frame, mostly take less.
-constexpr std::chrono::microseconds kWatchBeforeBlocking{200};
+// between the host and the worker, twice a frame, mostly come sooner (the
+// host composes a frame, the worker presents it). Only the manual clock
+// watches; real-time sleeps block at once.
+constexpr std::chrono::milliseconds kWatchBeforeBlocking{1};
 
 struct ManualClock {
     std::mutex mutex;
