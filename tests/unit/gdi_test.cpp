@@ -49,6 +49,8 @@ TEST(GdiTest, DibSections) {
         int32_t stride;  // 0: no bitmap
     } cases[] = {
         {5, -3, 24, 16},
+        // Large enough for large pages.
+        {1500, -1000, 24, 4500},
         {4, -3, 24, 12},
         {5, -3, 8, 8},
         {3, -2, 32, 12},
