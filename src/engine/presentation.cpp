@@ -30,12 +30,17 @@ void Invert(platform::Handle dc, const Rect& r) {
 }
 
 // The copy to the host, cut into bands of rows that the composition
-// threads copy at once when the area is large.
+// threads copy at once when the area is large. A copy of more pixels than
+// this is streamed past the caches: it no longer fits beside the pictures
+// the next frame composes from, and the host's picture is not read here.
+constexpr int64_t kStreamedCopyPixels = 1536 * 1024;
+
 struct HostCopy {
     platform::Handle to;
     platform::Handle from;
     Rect area;
     int32_t bands;
+    bool streamed;
 };
 
 void CopyBand(void* context, int32_t band) {
@@ -43,12 +48,19 @@ void CopyBand(void* context, int32_t band) {
     const int64_t height = int64_t{Span(copy.area.top, copy.area.bottom)};
     const auto top = static_cast<int32_t>(copy.area.top + height * band / copy.bands);
     const auto bottom = static_cast<int32_t>(copy.area.top + height * (band + 1) / copy.bands);
-    platform::BitBlt(copy.to, copy.area.left, top, Span(copy.area.left, copy.area.right), bottom - top,
-                     copy.from, copy.area.left, top, platform::SRCCOPY);
+    const int32_t width = Span(copy.area.left, copy.area.right);
+    if (copy.streamed) {
+        platform::StreamingBitBlt(copy.to, copy.area.left, top, width, bottom - top, copy.from,
+                                  copy.area.left, top);
+    } else {
+        platform::BitBlt(copy.to, copy.area.left, top, width, bottom - top, copy.from, copy.area.left, top,
+                         platform::SRCCOPY);
+    }
 }
 
 void CopyToHost(platform::Handle to, platform::Handle from, const Rect& area, int32_t width, int32_t height) {
-    HostCopy copy{to, from, area, BandsFor(int64_t{width} * height, height)};
+    const int64_t pixels = int64_t{width} * height;
+    HostCopy copy{to, from, area, BandsFor(pixels, height), pixels > kStreamedCopyPixels};
     RunBands(copy.bands, CopyBand, &copy);
 }
 

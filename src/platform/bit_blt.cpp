@@ -48,10 +48,8 @@ bool ClipBlock(Block& b, const Picture& dst, const Picture* src) {
 
 uint8_t* At(const Picture& p, int64_t x, int64_t y) { return p.bits + y * p.stride + x * (p.bitCount / 8); }
 
-}  // namespace
-
-bool BitBlt(Handle dst, int32_t x, int32_t y, int32_t width, int32_t height, Handle src, int32_t srcX,
-            int32_t srcY, uint32_t rop) {
+bool CopyBlock(Handle dst, int32_t x, int32_t y, int32_t width, int32_t height, Handle src, int32_t srcX,
+               int32_t srcY, uint32_t rop, bool streaming) {
     if (rop != SRCCOPY && rop != DSTINVERT) return false;
     const std::shared_ptr<Picture> to = SelectedPicture(dst);
     if (to == nullptr) return false;
@@ -73,9 +71,22 @@ bool BitBlt(Handle dst, int32_t x, int32_t y, int32_t width, int32_t height, Han
     if (to->bits == nullptr || from->bits == nullptr) return true;
     if (from->bitCount != to->bitCount) return false;
     if (!ClipBlock(b, *to, from.get())) return true;
-    CopyRows(At(*to, b.x, b.y), to->stride, At(*from, b.srcX, b.srcY), from->stride,
-             static_cast<size_t>(b.width) * (to->bitCount / 8), b.height);
+    const auto copy = streaming ? StreamRows : CopyRows;
+    copy(At(*to, b.x, b.y), to->stride, At(*from, b.srcX, b.srcY), from->stride,
+         static_cast<size_t>(b.width) * (to->bitCount / 8), b.height);
     return true;
+}
+
+}  // namespace
+
+bool BitBlt(Handle dst, int32_t x, int32_t y, int32_t width, int32_t height, Handle src, int32_t srcX,
+            int32_t srcY, uint32_t rop) {
+    return CopyBlock(dst, x, y, width, height, src, srcX, srcY, rop, false);
+}
+
+bool StreamingBitBlt(Handle dst, int32_t x, int32_t y, int32_t width, int32_t height, Handle src,
+                     int32_t srcX, int32_t srcY) {
+    return CopyBlock(dst, x, y, width, height, src, srcX, srcY, SRCCOPY, true);
 }
 
 }  // namespace qor::platform

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/spin_wait.h"
+
 namespace qor::platform {
 
 namespace {
@@ -17,9 +19,16 @@ struct Sleeper {
     Sleeper* next;
 };
 
+// How long a lock-step wait watches before it blocks: the hand-overs
+// between the host and the worker, twice a frame, mostly come sooner (the
+// host composes a frame, the worker presents it). Only the manual clock
+// watches; real-time sleeps block at once.
+constexpr std::chrono::milliseconds kWatchBeforeBlocking{1};
+
 struct ManualClock {
     std::mutex mutex;
-    std::condition_variable changed;  // time moved, a sleeper came or went, a participant left
+    std::condition_variable changed;   // time moved, a sleeper came or went, a participant left
+    std::atomic<uint64_t> changes{0};  // counts the notifications of `changed`
     std::atomic<bool> inUse{false};
     std::atomic<uint64_t> now{0};  // 64 bits inside, so deadlines never wrap
     bool released = false;
@@ -34,6 +43,30 @@ struct ManualClock {
             if (s->participant && s->deadline > t) ++waiting;
         }
         return waiting >= participants;
+    }
+
+    // Caller holds mutex.
+    void Changed() {
+        changes.fetch_add(1, std::memory_order_release);
+        changed.notify_all();
+    }
+
+    // Waits under `lock` until ready() holds: watches for a change without
+    // the lock for a while, then blocks on `changed`.
+    template <class Ready>
+    void Await(std::unique_lock<std::mutex>& lock, Ready ready) {
+        const auto until = std::chrono::steady_clock::now() + kWatchBeforeBlocking;
+        while (!ready()) {
+            const uint64_t seen = changes.load(std::memory_order_relaxed);
+            lock.unlock();
+            const bool moved =
+                SpinUntil([&] { return changes.load(std::memory_order_acquire) != seen; }, until);
+            lock.lock();
+            if (!moved) {
+                changed.wait(lock, ready);
+                return;
+            }
+        }
     }
 
     void Unlink(Sleeper* sleeper) {
@@ -81,8 +114,8 @@ void Sleep(uint32_t ms) {
     if (!c.inUse || c.released) return;
     Sleeper self{c.now.load() + ms, tParticipant, c.sleepers};
     c.sleepers = &self;
-    c.changed.notify_all();
-    c.changed.wait(lock, [&] { return !c.inUse || c.released || c.now.load() >= self.deadline; });
+    c.Changed();
+    c.Await(lock, [&] { return !c.inUse || c.released || c.now.load() >= self.deadline; });
     c.Unlink(&self);
 }
 
@@ -92,7 +125,7 @@ void UseManualClock(bool manual) {
     std::lock_guard lock(c.mutex);
     c.now.store(0);
     c.inUse.store(manual, std::memory_order_release);
-    c.changed.notify_all();
+    c.Changed();
 }
 
 bool ManualClockInUse() { return Clock().inUse.load(std::memory_order_acquire); }
@@ -103,8 +136,8 @@ bool AdvanceClock(uint32_t ms) {
     std::unique_lock lock(c.mutex);
     if (!c.inUse) return false;
     c.now.store(c.now.load() + ms);
-    c.changed.notify_all();
-    c.changed.wait(lock, [&] { return !c.inUse || c.Settled(); });
+    c.Changed();
+    c.Await(lock, [&] { return !c.inUse || c.Settled(); });
     return true;
 }
 
@@ -129,14 +162,14 @@ void LeaveClock() {
     ManualClock& c = Clock();
     std::lock_guard lock(c.mutex);
     if (c.participants > 0) --c.participants;
-    c.changed.notify_all();
+    c.Changed();
 }
 
 void ReleaseSleepers(bool released) {
     ManualClock& c = Clock();
     std::lock_guard lock(c.mutex);
     c.released = released;
-    c.changed.notify_all();
+    c.Changed();
 }
 
 }  // namespace qor::platform

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/gdi_registry.h"
+#include "platform/picture_memory.h"
 
 namespace qor::platform {
 namespace {
@@ -38,8 +39,7 @@ Handle CreateDIBSection(Handle /*dc*/, int32_t width, int32_t height, uint16_t b
 
     auto picture = MakeShared<Picture>();
     if (picture == nullptr) return kNoHandle;
-    // calloc hands out zeroed pages; no second pass over fresh memory.
-    picture->bits = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(bytes), 1));
+    picture->bits = static_cast<uint8_t*>(AllocatePicture(static_cast<size_t>(bytes)));
     if (picture->bits == nullptr) return kNoHandle;
     picture->owned = true;
     picture->width = width;

@@ -52,6 +52,11 @@ bool DeleteDC(Handle dc);          // the selected objects stay alive and become
 // after clipping (a context holding only its stock bitmap has no pixels).
 bool BitBlt(Handle dst, int32_t x, int32_t y, int32_t width, int32_t height, Handle src, int32_t srcX,
             int32_t srcY, uint32_t rop);
+// As BitBlt's SRCCOPY, for a large copy whose destination this process does
+// not read back soon (the host's picture): the stores go past the caches.
+// The same bytes arrive, and the same value is returned.
+bool StreamingBitBlt(Handle dst, int32_t x, int32_t y, int32_t width, int32_t height, Handle src,
+                     int32_t srcX, int32_t srcY);
 
 // The picture selected into `dc`.
 struct BitmapInfo {

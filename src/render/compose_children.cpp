@@ -98,12 +98,20 @@ bool SplitsIntoBands(const Film& film, const Film& child) {
     return true;
 }
 
+// The bands are cut by the pixels the step puts down: every child in the
+// dirty pixels it covers, at most, so that a small area under many
+// overlapping children is shared out as its work asks.
 int32_t BandsOf(const Film& film, const std::vector<Film*>& children, const Rect& bounds) {
     if (ComposeThreads() <= 1) return 1;
     int64_t dirty = 0;
     const Rect* rects = RegionRects(film.dirtyRegion);
     for (int32_t i = 0; i < RegionCount(film.dirtyRegion); ++i) dirty += Area(rects[i]);
-    const int32_t bands = BandsFor(dirty, int64_t{bounds.bottom} - bounds.top);
+    int64_t work = 0;
+    for (const Film* child : children) {
+        Rect covered = child->updateRect;
+        if (RectIntersect(covered, bounds) == 0) work += std::min(Area(covered), dirty);
+    }
+    const int32_t bands = BandsFor(work, int64_t{bounds.bottom} - bounds.top);
     if (bands <= 1) return 1;
     for (const Film* child : children) {
         if (!SplitsIntoBands(film, *child)) return 1;

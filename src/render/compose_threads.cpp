@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "platform/spin_wait.h"
 
 namespace qor {
 namespace {
@@ -27,6 +30,11 @@ int64_t MinBandPixels() {
 }
 constexpr int32_t kBandsPerThread = 3;
 
+// How long a thread watches for the next job, or the caller for its job's
+// last band, before it blocks: a wake-up from blocking costs tens of
+// microseconds, and the steps of one frame follow each other closely.
+constexpr std::chrono::microseconds kWatchBeforeBlocking{100};
+
 struct Job {
     BandWork work = nullptr;
     void* context = nullptr;
@@ -40,17 +48,26 @@ class BandPool {
     void Run(int32_t threads, int32_t bands, BandWork work, void* context) {
         std::lock_guard run(runLock_);
         Resize(threads - 1);
+        uint32_t generation = 0;
+        int32_t wake = 0;
+        {
+            std::lock_guard lock(mutex_);
+            job_ = Job{work, context, bands};
+            remaining_.store(bands);
+            generation = generation_.load() + 1;
+            ticket_.store(uint64_t{generation} << 32);
+            generation_.store(generation);
+            // Helpers still watching take bands without a wake-up; wake only
+            // as many as the bands need besides them and the caller.
+            const int32_t watching = static_cast<int32_t>(helpers_.size()) - sleeping_;
+            wake = std::clamp(bands - 1 - watching, 0, sleeping_);
+        }
+        for (int32_t i = 0; i < wake; ++i) wake_.notify_one();
+        Finished(RunSome(job_, generation));
+        const auto until = std::chrono::steady_clock::now() + kWatchBeforeBlocking;
+        if (platform::SpinUntil([this] { return remaining_.load() == 0; }, until)) return;
         std::unique_lock lock(mutex_);
-        job_ = Job{work, context, bands};
-        const uint32_t generation = ++generation_;
-        ticket_.store(uint64_t{generation} << 32);
-        remaining_ = bands;
-        lock.unlock();
-        wake_.notify_all();
-        const int32_t ran = RunSome(job_, generation);
-        lock.lock();
-        remaining_ -= ran;
-        done_.wait(lock, [this] { return remaining_ == 0; });
+        done_.wait(lock, [this] { return remaining_.load() == 0; });
     }
 
     void Stop() {
@@ -79,19 +96,36 @@ class BandPool {
         return ran;
     }
 
-    // `seen`: the last job before this helper was started.
+    // Counts off bands run; whoever runs the last tells a caller that blocked.
+    void Finished(int32_t ran) {
+        if (ran == 0 || remaining_.fetch_sub(ran) != ran) return;
+        std::lock_guard lock(mutex_);
+        done_.notify_all();
+    }
+
+    // `seen`: the last job before this helper was started. A helper that
+    // took no band of the last job blocks at once, so that only as many
+    // threads watch as the jobs keep busy.
     void Help(uint32_t seen) {
-        std::unique_lock lock(mutex_);
+        bool busy = false;
         for (;;) {
-            wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-            if (stopping_) return;
-            seen = generation_;
+            if (busy) {
+                const auto until = std::chrono::steady_clock::now() + kWatchBeforeBlocking;
+                platform::SpinUntil([&] { return stopping_.load() || generation_.load() != seen; }, until);
+            }
+            std::unique_lock lock(mutex_);
+            if (!stopping_.load() && generation_.load() == seen) {
+                ++sleeping_;
+                wake_.wait(lock, [&] { return stopping_.load() || generation_.load() != seen; });
+                --sleeping_;
+            }
+            if (stopping_.load()) return;
+            seen = generation_.load();
             const Job job = job_;
             lock.unlock();
             const int32_t ran = RunSome(job, seen);
-            lock.lock();
-            remaining_ -= ran;
-            if (remaining_ == 0) done_.notify_all();
+            busy = ran > 0;
+            Finished(ran);
         }
     }
 
@@ -101,28 +135,30 @@ class BandPool {
         if (static_cast<size_t>(helpers) == helpers_.size()) return;
         {
             std::lock_guard lock(mutex_);
-            stopping_ = true;
+            stopping_.store(true);
         }
         wake_.notify_all();
         for (std::thread& t : helpers_) t.join();
         helpers_.clear();
-        stopping_ = false;
+        stopping_.store(false);
         try {
-            for (int32_t i = 0; i < helpers; ++i) helpers_.emplace_back([this, g = generation_] { Help(g); });
+            for (int32_t i = 0; i < helpers; ++i)
+                helpers_.emplace_back([this, g = generation_.load()] { Help(g); });
         } catch (...) {
         }
     }
 
     std::mutex runLock_;  // one job at a time
-    std::mutex mutex_;
+    std::mutex mutex_;    // guards job_ and sleeping_; generation_ and stopping_ change under it
     std::condition_variable wake_;
     std::condition_variable done_;
     std::vector<std::thread> helpers_;
     Job job_;
-    uint32_t generation_ = 0;
-    std::atomic<uint64_t> ticket_{0};  // generation << 32 | next band of the current job
-    int32_t remaining_ = 0;            // bands of the current job not yet run
-    bool stopping_ = false;
+    std::atomic<uint32_t> generation_{0};
+    std::atomic<uint64_t> ticket_{0};    // generation << 32 | next band of the current job
+    std::atomic<int32_t> remaining_{0};  // bands of the current job not yet run
+    int32_t sleeping_ = 0;               // helpers blocked on wake_
+    std::atomic<bool> stopping_{false};
 };
 
 std::atomic<int32_t> threadCount{1};

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/picture_memory.h"
+
 namespace qor {
 
 void Reset(PixelBuffer& plane) { plane = PixelBuffer{}; }
@@ -29,8 +31,7 @@ void Allocate(PixelBuffer& plane, int32_t width, int32_t height, uint32_t bytesP
     if (bytesPerPixel < 1 || bytesPerPixel > 4) return;
     const uint64_t rowBytes = static_cast<uint64_t>(width) * bytesPerPixel;
     if (rowBytes * static_cast<uint64_t>(height) > kMaxPlaneBytes) return;
-    // calloc hands out zeroed pages; no second pass over fresh memory.
-    auto* bits = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(rowBytes) * height, 1));
+    auto* bits = static_cast<uint8_t*>(platform::AllocatePicture(static_cast<size_t>(rowBytes) * height));
     if (bits == nullptr) return;
     plane.bits = bits;
     plane.width = plane.clipWidth = width;

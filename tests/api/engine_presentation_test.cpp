@@ -1,8 +1,10 @@
 // Presentation: the changed area of a display reaches its device context
-// exactly, with the highlight inverted in the copy only.
+// exactly, with the highlight inverted in the copy only; also on a display
+// large enough that its copy is streamed past the caches, in bands.
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
+#include "qor/ext.h"
 #include "qor/host.h"
 #include "qor/qor.h"
 
@@ -14,14 +16,10 @@ using qortest::EngineTest;
 using qortest::MakeDisplay;
 using qortest::PixelAt;
 
-constexpr int32_t kWidth = 64;
-constexpr int32_t kHeight = 48;
-
 struct Area {
     int32_t left, top, right, bottom;
     bool Contains(int32_t x, int32_t y) const { return x >= left && x < right && y >= top && y < bottom; }
 };
-constexpr Area kWhole{0, 0, kWidth, kHeight};
 constexpr Area kNone{0, 0, 0, 0};
 
 Bgr Pattern(int32_t x, int32_t y) {
@@ -55,7 +53,7 @@ class PresentationTest : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        display = MakeDisplay(kWidth, kHeight);
+        display = MakeDisplay(width, height);
         ASSERT_GE(display.film, 0);
         ASSERT_NE(display.dc, 0);
         intptr_t image = 0;
@@ -78,8 +76,8 @@ class PresentationTest : public EngineTest {
     // rest still holds the host's fill. The display's own pixels never change.
     void ExpectPresented(const Area& area, const Area& inverted) {
         int32_t wrong = 0;
-        for (int32_t y = 0; y < kHeight; ++y) {
-            for (int32_t x = 0; x < kWidth; ++x) {
+        for (int32_t y = 0; y < height; ++y) {
+            for (int32_t x = 0; x < width; ++x) {
                 Bgr expected = kHostFill;
                 if (area.Contains(x, y))
                     expected = inverted.Contains(x, y) ? Inverted(Pattern(x, y)) : Pattern(x, y);
@@ -96,6 +94,9 @@ class PresentationTest : public EngineTest {
                   0);
     }
 
+    Area Whole() const { return {0, 0, width, height}; }
+
+    int32_t width = 64, height = 48;
     Display display;
     QorHandle imageDc = 0;
 };
@@ -113,7 +114,7 @@ TEST_F(PresentationTest, CopiesExactlyTheUpdateAreaOnce) {
 TEST_F(PresentationTest, BltPresentsTheWholeDisplayFromItsCurrentPixels) {
     ASSERT_EQ(Blt(display.film), 0);
     RunFrames(2);
-    ExpectPresented(kWhole, kNone);
+    ExpectPresented(Whole(), kNone);
 }
 
 struct HighlightCase {
@@ -133,7 +134,7 @@ TEST_P(HighlightTest, IsInvertedInTheCopyOnly) {
     // Setting the highlight presents the whole display once.
     RunFrames(2);
     const bool on = h.left < h.right && h.top < h.bottom;
-    ExpectPresented(kWhole, on ? h : kNone);
+    ExpectPresented(Whole(), on ? h : kNone);
 
     Fill(display.dc, [](int32_t, int32_t) { return kHostFill; });
     Invalidate(c.update);
@@ -148,5 +149,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, HighlightTest,
                                                {30, 20, 64, 48}, {10, 10, 50, 40}, {30, 20, 50, 40}},
                                            HighlightCase{{0, 0, 0, 0}, {10, 10, 50, 40}, kNone},
                                            HighlightCase{{20, 20, 10, 30}, {0, 0, 64, 48}, kNone}));
+
+// A 1920 x 1080 display, its whole area and a part of it, on one thread and
+// cut into bands on several.
+class LargePresentationTest : public PresentationTest, public ::testing::WithParamInterface<int32_t> {
+  protected:
+    LargePresentationTest() {
+        width = 1920;
+        height = 1080;
+        const int32_t threads = GetParam();
+        SetQORSetting(QORSETTING_COMPOSE_THREADS, &threads);
+    }
+    ~LargePresentationTest() override {
+        const int32_t one = 1;
+        SetQORSetting(QORSETTING_COMPOSE_THREADS, &one);
+    }
+};
+
+TEST_P(LargePresentationTest, CopiesTheAreaWithTheHighlightInverted) {
+    const Area highlight{100, 7, 1013, 1001};
+    ASSERT_EQ(
+        qortest::SetPair(display.film, FILMPROP_HIGHLIGHT_RECT, QOR_PACK_XY(highlight.left, highlight.top),
+                         QOR_PACK_XY(highlight.right, highlight.bottom)),
+        0);
+    RunFrames(2);
+    ExpectPresented(Whole(), highlight);
+
+    Fill(display.dc, [](int32_t, int32_t) { return kHostFill; });
+    const Area part{3, 1, 1917, 1079};
+    Invalidate(part);
+    RunFrames(2);
+    ExpectPresented(part, highlight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, LargePresentationTest, ::testing::Values(1, 4));
 
 }  // namespace

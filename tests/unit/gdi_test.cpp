@@ -49,6 +49,8 @@ TEST(GdiTest, DibSections) {
         int32_t stride;  // 0: no bitmap
     } cases[] = {
         {5, -3, 24, 16},
+        // Large enough for large pages.
+        {1500, -1000, 24, 4500},
         {4, -3, 24, 12},
         {5, -3, 8, 8},
         {3, -2, 32, 12},
@@ -126,6 +128,38 @@ TEST(GdiTest, BitBltWithinOnePicture) {
     ASSERT_TRUE(BitBlt(dc.dc, 1, 1, 6, 4, dc.dc, 0, 0, SRCCOPY));
     for (int32_t y = 1; y < 4; ++y)
         for (int32_t x = 1; x < 6; ++x) ASSERT_EQ(dc.at(x, y)[0], Pattern(x - 1, y - 1, 0)) << x << "," << y;
+}
+
+// A copy whose stores go past the caches gives the bytes of BitBlt for every
+// place and width of block: row heads and tails around the 16-byte steps,
+// clipping, and areas that overlap within one picture.
+TEST(GdiTest, StreamingBitBltGivesTheBytesOfBitBlt) {
+    constexpr int32_t kW = 90, kH = 7;
+    Dc src(kW, kH);
+    for (int32_t y = 0; y < kH; ++y)
+        for (int32_t x = 0; x < kW; ++x)
+            for (int b = 0; b < 3; ++b) src.at(x, y)[b] = Pattern(x * 7, y, b);
+    const size_t bytes = static_cast<size_t>(src.info().stride) * kH;
+    for (int32_t x = -3; x < 24; ++x) {
+        for (int32_t w : {1, 5, 6, 21, 22, 43, 64, 85, 100}) {
+            Dc plain(kW, kH), streamed(kW, kH);
+            std::memset(plain.bits, 0xEE, bytes);
+            std::memset(streamed.bits, 0xEE, bytes);
+            ASSERT_TRUE(BitBlt(plain.dc, x, 1, w, kH, src.dc, 2, 0, SRCCOPY));
+            ASSERT_TRUE(StreamingBitBlt(streamed.dc, x, 1, w, kH, src.dc, 2, 0));
+            ASSERT_EQ(std::memcmp(plain.bits, streamed.bits, bytes), 0) << "at " << x << ", " << w << " wide";
+
+            std::memcpy(plain.bits, src.bits, bytes);
+            std::memcpy(streamed.bits, src.bits, bytes);
+            ASSERT_TRUE(BitBlt(plain.dc, x, 1, w, kH, plain.dc, 1, 0, SRCCOPY));
+            ASSERT_TRUE(StreamingBitBlt(streamed.dc, x, 1, w, kH, streamed.dc, 1, 0));
+            ASSERT_EQ(std::memcmp(plain.bits, streamed.bits, bytes), 0)
+                << "within one picture at " << x << ", " << w << " wide";
+        }
+    }
+    Dc grey(4, 4, 8);
+    EXPECT_FALSE(StreamingBitBlt(src.dc, 0, 0, 4, 4, grey.dc, 0, 0)) << "different bit counts";
+    EXPECT_FALSE(StreamingBitBlt(src.dc, 0, 0, 4, 4, 12345, 0, 0));
 }
 
 TEST(GdiTest, DstInvertTwiceRestores) {

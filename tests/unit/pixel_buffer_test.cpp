@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -76,6 +77,10 @@ TEST(PixelBufferTest, Allocate) {
     EXPECT_EQ(h.p.clipWidth, 5);
     EXPECT_EQ(h.p.clipHeight, 4);
     for (uint32_t i = 0; i < 20; ++i) EXPECT_EQ(h.p.bits[i], 0);
+    Heap large(2000, 1100, 3);  // large enough for large pages
+    ASSERT_NE(large.p.bits, nullptr);
+    constexpr ptrdiff_t kLargeBytes = 2000 * 1100 * 3;
+    EXPECT_EQ(std::count(large.p.bits, large.p.bits + kLargeBytes, 0), kLargeBytes);
     std::memset(h.p.bits, 7, 20);
     uint8_t* const memory = h.p.bits;
 
