@@ -18,11 +18,14 @@ struct Film;
 
 namespace qor {
 
+struct RegionCover;
+
 // The default drawFunc of every Film: -1 when it did not need redrawing, else 0.
 int32_t NormalRedraw(Film* film);
-// Composes every child into the Film's dirty area (not empty), later
-// children over earlier ones, and clears every child's needsRedraw.
-void ComposeChildren(Film* film);
+// Composes every child into the Film's dirty area (not empty), given as the
+// cover of its dirty region, later children over earlier ones, and clears
+// every child's needsRedraw.
+void ComposeChildren(Film* film, const RegionCover& dirty);
 // Clears the ComposeContext; the composeResetFunc of every Film. Always 0.
 int32_t ResetCompose();
 // Binds the pair (parent, child) in the ComposeContext and picks the row

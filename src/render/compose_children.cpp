@@ -9,7 +9,7 @@
 
 #include "film/film.h"
 #include "film/invalidation.h"
-#include "film/region.h"
+#include "film/region_cover.h"
 #include "render/compose.h"
 #include "render/compose_context.h"
 #include "render/compose_threads.h"
@@ -21,30 +21,20 @@ namespace {
 int64_t Area(const Rect& r) { return (int64_t{r.right} - r.left) * (int64_t{r.bottom} - r.top); }
 
 // The child put down into the part of `within` it covers, through the
-// dirty rectangles it meets there. The rectangles are disjoint and the
-// compose routines work pixel by pixel, so when they cover that whole part
-// one call over it puts down the same bytes.
-void ComposeChildWithin(Film* film, Film* child, const Rect& within) {
+// pieces of the dirty cover there: they are disjoint and the compose
+// routines work pixel by pixel, so the bytes are those of any other cut of
+// the same pixels, and a part that is dirty whole takes one call.
+void ComposeChildWithin(Film* film, Film* child, const RegionCover& dirty, const Rect& within) {
     Rect area = child->updateRect;
     if (RectIntersect(area, within) != 0) return;
-    thread_local std::vector<Rect> met;
-    met.clear();
-    RegionOverlaps(film->dirtyRegion, area, met);
-    if (met.empty()) return;
+    thread_local std::vector<Rect> pieces;
+    pieces.clear();
+    CoverPieces(dirty, area, pieces);
+    if (pieces.empty()) return;
     if (child->composeBeginFunc) child->composeBeginFunc(film, child);
     ComposeContext& c = Composition();
-    int64_t covered = 0;
-    for (Rect& r : met) {
-        RectIntersect(r, area);
-        covered += Area(r);
-    }
-    if (covered == Area(area)) {
-        c.clip = area;
-        child->composeRectFunc();
-        return;
-    }
-    for (const Rect& r : met) {
-        c.clip = r;
+    for (const Rect& piece : pieces) {
+        c.clip = piece;
         child->composeRectFunc();
     }
 }
@@ -52,6 +42,7 @@ void ComposeChildWithin(Film* film, Film* child, const Rect& within) {
 struct Step {
     Film* film;
     const std::vector<Film*>* children;
+    const RegionCover* dirty;
     Rect bounds;  // of the dirty area
     int32_t bands;
 };
@@ -67,7 +58,7 @@ Rect BandOf(const Step& step, int32_t band) {
 void ComposeBand(void* context, int32_t band) {
     const Step& step = *static_cast<const Step*>(context);
     const Rect rows = BandOf(step, band);
-    for (Film* child : *step.children) ComposeChildWithin(step.film, child, rows);
+    for (Film* child : *step.children) ComposeChildWithin(step.film, child, *step.dirty, rows);
 }
 
 // Whether the memory of two planes overlaps.
@@ -101,15 +92,14 @@ bool SplitsIntoBands(const Film& film, const Film& child) {
 // The bands are cut by the pixels the step puts down: every child in the
 // dirty pixels it covers, at most, so that a small area under many
 // overlapping children is shared out as its work asks.
-int32_t BandsOf(const Film& film, const std::vector<Film*>& children, const Rect& bounds) {
+int32_t BandsOf(const Film& film, const std::vector<Film*>& children, const RegionCover& dirty,
+                const Rect& bounds) {
     if (ComposeThreads() <= 1) return 1;
-    int64_t dirty = 0;
-    const Rect* rects = RegionRects(film.dirtyRegion);
-    for (int32_t i = 0; i < RegionCount(film.dirtyRegion); ++i) dirty += Area(rects[i]);
+    const int64_t dirtyPixels = CoverArea(dirty);
     int64_t work = 0;
     for (const Film* child : children) {
         Rect covered = child->updateRect;
-        if (RectIntersect(covered, bounds) == 0) work += std::min(Area(covered), dirty);
+        if (RectIntersect(covered, bounds) == 0) work += std::min(Area(covered), dirtyPixels);
     }
     const int32_t bands = BandsFor(work, int64_t{bounds.bottom} - bounds.top);
     if (bands <= 1) return 1;
@@ -121,7 +111,7 @@ int32_t BandsOf(const Film& film, const std::vector<Film*>& children, const Rect
 
 }  // namespace
 
-void ComposeChildren(Film* film) {
+void ComposeChildren(Film* film, const RegionCover& dirty) {
     // The choices and the covered areas are made here, on the drain's
     // thread, before any band reads them.
     thread_local std::vector<Film*> composing;
@@ -133,11 +123,8 @@ void ComposeChildren(Film* film) {
             composing.push_back(child);
         child->needsRedraw = 0;
     }
-    RegionTidyIndex(film->dirtyRegion);
-    const Rect* rects = RegionRects(film->dirtyRegion);
-    Rect bounds = rects[0];
-    for (int32_t i = 1; i < RegionCount(film->dirtyRegion); ++i) RectUnion(bounds, rects[i]);
-    Step step{film, &composing, bounds, BandsOf(*film, composing, bounds)};
+    const Rect bounds = CoverBounds(dirty);
+    Step step{film, &composing, &dirty, bounds, BandsOf(*film, composing, dirty, bounds)};
     RunBands(step.bands, ComposeBand, &step);
 }
 

@@ -3,10 +3,13 @@
 // then the dirty rectangles go on to the parent (or into a display's area to
 // present), transparent layers are cleared there, and every child is
 // composed into each of them, later children over earlier ones.
+#include <vector>
+
 #include "engine/trace.h"
 #include "film/film.h"
 #include "film/invalidation.h"
 #include "film/region.h"
+#include "film/region_cover.h"
 #include "render/compose.h"
 #include "render/pixel_buffer.h"
 
@@ -37,11 +40,14 @@ void PassDirtyAreasOn(Film* film, int32_t count) {
     RectIntersect(film->updateRect, film->rect);
 }
 
-// Transparent layers start every recomposed rectangle from transparent black.
-void ClearTransparent(Film* film, int32_t count) {
-    for (int32_t i = 0; i < count; ++i) {
-        Rect r;
-        RegionGetRect(film->dirtyRegion, i, r);
+// Transparent layers start every recomposed pixel from transparent black.
+// The fills clamp each piece to the planes, so the pixels cleared are the
+// same whichever pieces cover the dirty area.
+void ClearTransparent(Film* film, const RegionCover& dirty) {
+    thread_local std::vector<Rect> pieces;
+    pieces.clear();
+    CoverPieces(dirty, CoverBounds(dirty), pieces);
+    for (Rect& r : pieces) {
         FilmToImageRect(film->image, r);
         FillRect(film->image.pixels, r, 0);
         FillRectByte(film->image.alpha, r, 0);  // the rectangle as the colour fill clamped it
@@ -53,9 +59,13 @@ void FinishRedraw(Film* film) {
     const int32_t count = RegionCount(film->dirtyRegion);
     if (count <= 0) return;
     PassDirtyAreasOn(film, count);
-    if (film->type & FILMTYPE_TRANSPARENT) ClearTransparent(film, count);
+    // Composition walks the dirty area as bands, in fewer and wider pieces
+    // than the list; the list itself goes on unchanged.
+    thread_local RegionCover dirty;
+    CoverBuild(dirty, RegionRects(film->dirtyRegion), count);
+    if (film->type & FILMTYPE_TRANSPARENT) ClearTransparent(film, dirty);
     TraceHook("\n\n\n\nRedrawCount = %d     ", count);
-    ComposeChildren(film);
+    ComposeChildren(film, dirty);
     RegionClear(film->dirtyRegion);
 }
 

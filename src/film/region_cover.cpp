@@ -1,0 +1,255 @@
+#include "film/region_cover.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+namespace qor {
+namespace {
+
+bool SameSpans(const CoverSpan* a, const CoverSpan* b, int32_t count) {
+    return std::equal(a, a + count, b, [](const CoverSpan& x, const CoverSpan& y) {
+        return x.left == y.left && x.right == y.right;
+    });
+}
+
+// The spans of the band [top, bottom), those of the sweep's current rows,
+// are appended, or the band above grows down when it ends at `top` with the
+// same spans.
+void EmitBand(RegionCover& cover, int32_t top, int32_t bottom) {
+    const auto count = static_cast<int32_t>(cover.live.size());
+    if (!cover.bands.empty()) {
+        CoverBand& above = cover.bands.back();
+        if (above.bottom == top && above.count == count &&
+            SameSpans(cover.spans.data() + above.first, cover.live.data(), count)) {
+            above.bottom = bottom;
+            return;
+        }
+    }
+    cover.bands.push_back({top, bottom, static_cast<int32_t>(cover.spans.size()), count});
+    cover.spans.insert(cover.spans.end(), cover.live.begin(), cover.live.end());
+}
+
+// The rectangles are disjoint, so one that joins the current rows meets no
+// span: it fills a gap, widens the span it touches, or joins the two it
+// touches on both sides.
+void Join(std::vector<CoverSpan>& live, const Rect& r) {
+    // The first span that ends at r's left or later: the one r touches on its
+    // left, or else the first one right of r.
+    const auto at = std::lower_bound(live.begin(), live.end(), r.left,
+                                     [](const CoverSpan& s, int32_t x) { return s.right < x; });
+    const bool touchesLeft = at != live.end() && at->right == r.left;
+    const auto after = touchesLeft ? at + 1 : at;
+    const bool touchesRight = after != live.end() && after->left == r.right;
+    if (touchesLeft && touchesRight) {
+        at->right = after->right;
+        live.erase(after);
+    } else if (touchesLeft) {
+        at->right = r.right;
+    } else if (touchesRight) {
+        after->left = r.left;
+    } else {
+        live.insert(at, CoverSpan{r.left, r.right});
+    }
+}
+
+// And one that leaves them takes its columns out of the span holding them:
+// the rest of that span is still covered by the others.
+void Leave(std::vector<CoverSpan>& live, const Rect& r) {
+    const auto at = std::upper_bound(live.begin(), live.end(), r.left,
+                                     [](int32_t x, const CoverSpan& s) { return x < s.right; });
+    const CoverSpan held = *at;
+    const bool keepsLeft = held.left < r.left;
+    const bool keepsRight = r.right < held.right;
+    if (keepsLeft && keepsRight) {
+        at->right = r.left;
+        live.insert(at + 1, CoverSpan{r.right, held.right});
+    } else if (keepsLeft) {
+        at->right = r.left;
+    } else if (keepsRight) {
+        at->left = r.right;
+    } else {
+        live.erase(at);
+    }
+}
+
+// Sorts `from` into `to` by key(r) (a top or a bottom). A dirty list lies
+// within its owner, so its edges span few values for their number and one
+// counting pass sorts it; anything wider is compared.
+template <typename Key>
+void SortBy(const std::vector<Rect>& from, std::vector<Rect>& to, std::vector<int32_t>& counts, Key key) {
+    to.resize(from.size());
+    if (from.empty()) return;
+    int32_t low = INT32_MAX;
+    int32_t high = INT32_MIN;
+    for (const Rect& r : from) {
+        low = std::min(low, key(r));
+        high = std::max(high, key(r));
+    }
+    const int64_t range = int64_t{high} - low;
+    if (range > 4 * static_cast<int64_t>(from.size()) + 4096) {
+        std::copy(from.begin(), from.end(), to.begin());
+        std::sort(to.begin(), to.end(), [key](const Rect& a, const Rect& b) { return key(a) < key(b); });
+        return;
+    }
+    counts.assign(static_cast<size_t>(range) + 1, 0);
+    for (const Rect& r : from) ++counts[static_cast<size_t>(int64_t{key(r)} - low)];
+    int32_t start = 0;
+    for (int32_t& c : counts) start += std::exchange(c, start);
+    for (const Rect& r : from)
+        to[static_cast<size_t>(counts[static_cast<size_t>(int64_t{key(r)} - low)]++)] = r;
+}
+
+// The first of the `count` items from `items` whose end (a right or a
+// bottom) lies after v, or the one past them. The halving is chosen without
+// branches: where the answer falls follows no pattern, and each child asks
+// for it in every band it crosses.
+template <typename Item, typename End>
+const Item* FirstEndingAfter(const Item* items, size_t count, int32_t v, End end) {
+    if (count == 0) return items;
+    while (count > 1) {
+        const size_t half = count / 2;
+        // A mask rather than a choice: compilers turn the choice back into a branch.
+        items += half & (size_t{0} - static_cast<size_t>(end(items[half - 1]) <= v));
+        count -= half;
+    }
+    return items + (end(*items) <= v);
+}
+
+// About as many blocks as bands, so that a block holds few band edges.
+void IndexBlocks(RegionCover& cover) {
+    cover.blockBands.clear();
+    cover.blockShift = 0;
+    if (cover.bands.empty()) return;
+    const int64_t top = cover.bands.front().top;
+    const int64_t rows = int64_t{cover.bands.back().bottom} - top;
+    while ((rows >> cover.blockShift) > 2 * static_cast<int64_t>(cover.bands.size()) + 64) ++cover.blockShift;
+    const int64_t blocks = (rows >> cover.blockShift) + 1;
+    int32_t band = 0;
+    for (int64_t k = 0; k <= blocks; ++k) {
+        const int64_t y = top + (k << cover.blockShift);
+        while (band < static_cast<int32_t>(cover.bands.size()) && cover.bands[band].bottom <= y) ++band;
+        cover.blockBands.push_back(band);
+    }
+}
+
+const CoverBand* FirstBandAfter(const RegionCover& cover, int32_t y) {
+    const CoverBand* bands = cover.bands.data();
+    if (cover.bands.empty() || y < cover.bands.front().top) return bands;
+    if (y >= cover.bands.back().bottom) return bands + cover.bands.size();
+    const auto block = static_cast<size_t>((int64_t{y} - cover.bands.front().top) >> cover.blockShift);
+    const int32_t from = cover.blockBands[block];
+    return FirstEndingAfter(bands + from, static_cast<size_t>(cover.blockBands[block + 1] - from), y,
+                            [](const CoverBand& b) { return b.bottom; });
+}
+
+const CoverSpan* FirstSpanAfter(const RegionCover& cover, const CoverBand& band, int32_t x) {
+    return FirstEndingAfter(cover.spans.data() + band.first, static_cast<size_t>(band.count), x,
+                            [](const CoverSpan& s) { return s.right; });
+}
+
+// Whether the union holds every pixel of the (non-empty) area.
+bool Holds(const RegionCover& cover, const CoverBand* band, const Rect& area) {
+    const CoverBand* last = cover.bands.data() + cover.bands.size();
+    for (int32_t y = area.top; band != last && band->top <= y; ++band) {
+        const CoverSpan* end = cover.spans.data() + band->first + band->count;
+        const CoverSpan* span = FirstSpanAfter(cover, *band, area.left);
+        if (span == end || span->left > area.left || span->right < area.right) return false;
+        y = band->bottom;
+        if (y >= area.bottom) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// A sweep down the rows: at each row where rectangles end or start, those
+// ending leave the current rows' spans and those starting join them; a band
+// runs from there to the next such row.
+void CoverBuild(RegionCover& cover, const Rect* rects, int32_t count) {
+    cover.bands.clear();
+    cover.spans.clear();
+    cover.live.clear();
+    cover.given.clear();
+    for (int32_t i = 0; i < count; ++i)
+        if (!RectIsEmpty(rects[i])) cover.given.push_back(rects[i]);
+    SortBy(cover.given, cover.starting, cover.counts, [](const Rect& r) { return r.top; });
+    SortBy(cover.given, cover.ending, cover.counts, [](const Rect& r) { return r.bottom; });
+
+    const Rect* starting = cover.starting.data();
+    const Rect* const startingEnd = starting + cover.starting.size();
+    const Rect* ending = cover.ending.data();
+    const Rect* const endingEnd = ending + cover.ending.size();
+    // Every rectangle ends after it starts, so the sweep is over when the last has ended.
+    while (ending != endingEnd) {
+        const int32_t y = starting != startingEnd ? std::min(starting->top, ending->bottom) : ending->bottom;
+        for (; ending != endingEnd && ending->bottom == y; ++ending) Leave(cover.live, *ending);
+        for (; starting != startingEnd && starting->top == y; ++starting) Join(cover.live, *starting);
+        if (cover.live.empty()) continue;
+        EmitBand(cover, y,
+                 starting != startingEnd ? std::min(starting->top, ending->bottom) : ending->bottom);
+    }
+    IndexBlocks(cover);
+}
+
+int64_t CoverArea(const RegionCover& cover) {
+    int64_t area = 0;
+    for (const CoverBand& band : cover.bands) {
+        int64_t width = 0;
+        for (int32_t i = band.first; i < band.first + band.count; ++i)
+            width += int64_t{cover.spans[i].right} - cover.spans[i].left;
+        area += width * (int64_t{band.bottom} - band.top);
+    }
+    return area;
+}
+
+void CoverPieces(const RegionCover& cover, const Rect& area, std::vector<Rect>& out) {
+    if (RectIsEmpty(area)) return;
+    const CoverBand* band = FirstBandAfter(cover, area.top);
+    const CoverBand* last = cover.bands.data() + cover.bands.size();
+    // Most children lie where all is dirty: one look down the bands settles it.
+    if (Holds(cover, band, area)) {
+        out.push_back(area);
+        return;
+    }
+    // The pieces of the band above, as indices into `out`, by left.
+    thread_local std::vector<size_t> above;
+    thread_local std::vector<size_t> current;
+    above.clear();
+    int32_t aboveBottom = 0;
+    for (; band != last && band->top < area.bottom; ++band) {
+        const int32_t top = std::max(band->top, area.top);
+        const int32_t bottom = std::min(band->bottom, area.bottom);
+        if (top != aboveBottom) above.clear();
+        current.clear();
+        size_t a = 0;
+        const CoverSpan* end = cover.spans.data() + band->first + band->count;
+        const CoverSpan* span = FirstSpanAfter(cover, *band, area.left);
+        for (; span != end && span->left < area.right; ++span) {
+            const int32_t left = std::max(span->left, area.left);
+            const int32_t right = std::min(span->right, area.right);
+            while (a < above.size() && out[above[a]].left < left) ++a;
+            if (a < above.size() && out[above[a]].left == left && out[above[a]].right == right) {
+                out[above[a]].bottom = bottom;
+                current.push_back(above[a++]);
+            } else {
+                current.push_back(out.size());
+                out.push_back(Rect{left, top, right, bottom});
+            }
+        }
+        std::swap(above, current);
+        aboveBottom = bottom;
+    }
+}
+
+Rect CoverBounds(const RegionCover& cover) {
+    if (cover.bands.empty()) return Rect{0, 0, 0, 0};
+    Rect bounds{INT32_MAX, cover.bands.front().top, INT32_MIN, cover.bands.back().bottom};
+    for (const CoverBand& band : cover.bands) {
+        bounds.left = std::min(bounds.left, cover.spans[band.first].left);
+        bounds.right = std::max(bounds.right, cover.spans[band.first + band.count - 1].right);
+    }
+    return bounds;
+}
+
+}  // namespace qor

@@ -1,0 +1,63 @@
+#pragma once
+// The union of a list of disjoint rectangles as y-x bands: bands of rows
+// from top to bottom, each with its x-spans in order, spans that touch
+// joined, and neighbouring bands with the same spans made one. It covers
+// each pixel of the union once, in far fewer and wider pieces than a
+// fragmented dirty list, and the bands meeting an area are found by search.
+#include <cstdint>
+#include <vector>
+
+#include "film/rect.h"
+
+namespace qor {
+
+struct CoverSpan {
+    int32_t left;
+    int32_t right;
+};
+
+struct CoverBand {
+    int32_t top;
+    int32_t bottom;
+    int32_t first;  // its spans are spans[first] .. spans[first + count - 1]
+    int32_t count;
+};
+
+struct RegionCover {
+    std::vector<CoverBand> bands;
+    std::vector<CoverSpan> spans;
+    // Where to start looking for the band of a row: blocks of 1 << blockShift
+    // rows from the first band's top, each with the first band that ends
+    // below the block's first row (one more entry closes the last block).
+    // A binary search over all bands would wait on memory at every step once
+    // composition has pushed the bands out of the caches.
+    std::vector<int32_t> blockBands;
+    int32_t blockShift = 0;
+
+    // Scratch of the sweep, kept so that building again allocates nothing
+    // once the buffers have grown to the scene.
+    std::vector<Rect> given;      // the non-empty rectangles
+    std::vector<Rect> starting;   // by top
+    std::vector<Rect> ending;     // by bottom
+    std::vector<CoverSpan> live;  // the spans of the rows the sweep is at
+    std::vector<int32_t> counts;
+};
+
+// Makes `cover` the bands of the union of the rectangles, which are pairwise
+// disjoint, as a dirty list's are (empty ones add nothing).
+void CoverBuild(RegionCover& cover, const Rect* rects, int32_t count);
+
+// Pixels in the union.
+int64_t CoverArea(const RegionCover& cover);
+
+// The bounding box of the union; empty when the union is.
+Rect CoverBounds(const RegionCover& cover);
+
+// Appends to `out` the union inside `area` as disjoint pieces that together
+// are exactly that part: the spans of each band clipped to the area, each
+// stacked onto the piece right above it when that has the same columns, so
+// that a part the union fills whole comes out as the one area. Reads only,
+// so threads may ask at once.
+void CoverPieces(const RegionCover& cover, const Rect& area, std::vector<Rect>& out);
+
+}  // namespace qor
