@@ -113,12 +113,7 @@ void RegionGetRect(const RegionList& list, int32_t i, Rect& out) {
 
 void RegionOverlaps(const RegionList& list, const Rect& area, std::vector<Rect>& out) {
     if (list.count <= 0) return;
-    const RegionStore& store = *list.store;
-    StoreVisitOverlapping(store, area, [&](int32_t node) { out.push_back(store.nodes[node].rect); });
-}
-
-void RegionTidyIndex(RegionList& list) {
-    if (list.count > 0 && list.store->entries > list.store->live) StoreRelist(*list.store);
+    StoreCollectOverlapping(*list.store, area, out, [](const Rect& r, int32_t) { return r; });
 }
 
 // The array readers see is released; the store keeps its memory for the

@@ -23,20 +23,33 @@ CellSpan CellsOf(const RegionStore& s, const Rect& r) {
             StoreCell(r.right - 1, s.cellShift, s.columns), StoreCell(r.bottom - 1, s.cellShift, s.rows)};
 }
 
+size_t CellIndex(const RegionStore& s, int32_t x, int32_t y) {
+    return static_cast<size_t>(y) * s.columns + x;
+}
+
 template <typename Visit>
 void ForEachCell(RegionStore& s, const Rect& r, Visit visit) {
     const CellSpan c = CellsOf(s, r);
     for (int32_t y = c.y0; y <= c.y1; ++y)
-        for (int32_t x = c.x0; x <= c.x1; ++x) visit(s.cells[static_cast<size_t>(y) * s.columns + x]);
+        for (int32_t x = c.x0; x <= c.x1; ++x) visit(s.cells[CellIndex(s, x, y)]);
 }
 
 void List(RegionStore& s, int32_t node) {
-    const RegionNode& n = s.nodes[node];
-    const CellEntry entry{n.rect, node, n.version};
-    ForEachCell(s, n.rect, [&s, &entry](std::vector<CellEntry>& cell) {
-        cell.push_back(entry);
-        ++s.entries;
-    });
+    const CellEntry entry{s.nodes[node].rect, node};
+    ForEachCell(s, entry.rect, [&entry](std::vector<CellEntry>& cell) { cell.push_back(entry); });
+}
+
+// The node's entry in a cell that lists it.
+CellEntry& EntryOf(std::vector<CellEntry>& cell, int32_t node) {
+    auto it = cell.begin();
+    while (it->node != node) ++it;
+    return *it;
+}
+
+// Order within a cell does not matter: the last entry fills the gap.
+void Unlist(std::vector<CellEntry>& cell, int32_t node) {
+    EntryOf(cell, node) = cell.back();
+    cell.pop_back();
 }
 
 void Relabel(RegionStore& s) {
@@ -59,20 +72,11 @@ int64_t OrderAfter(RegionStore& s, int32_t node) {
 
 }  // namespace
 
-// Needs no memory: no cell ends up longer than it was.
-void StoreRelist(RegionStore& s) {
-    for (auto& cell : s.cells) cell.clear();
-    s.entries = 0;
-    for (int32_t n = s.head; n >= 0; n = s.nodes[n].next) List(s, n);
-}
-
 void StoreReset(RegionStore& s, int32_t width, int32_t height) {
     s.nodes.clear();
     s.freeNodes.clear();
     s.head = s.tail = -1;
     s.orderStale = false;
-    s.entries = 0;
-    s.live = 0;
     int32_t shift = kMinCellShift;
     while (shift < 30 && (std::max(width, height) >> shift) >= kMaxCellsPerSide) ++shift;
     // Rounded up in 64 bits: an owner near the 32-bit limit must not overflow.
@@ -93,14 +97,22 @@ void StoreReset(RegionStore& s, int32_t width, int32_t height) {
 
 void StoreOverlapping(const RegionStore& s, const Rect& area, std::vector<int32_t>& out) {
     const size_t first = out.size();
-    StoreVisitOverlapping(s, area, [&out](int32_t node) { out.push_back(node); });
-    std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
-              [&s](int32_t a, int32_t b) { return s.nodes[a].order < s.nodes[b].order; });
+    if (StoreCollectOverlapping(s, area, out, [](const Rect&, int32_t node) { return node; })) return;
+    const auto before = [&s](int32_t a, int32_t b) { return s.nodes[a].order < s.nodes[b].order; };
+    // An insertion meets a handful of rectangles, which sort fastest in place.
+    if (out.size() - first > 24) {
+        std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), before);
+        return;
+    }
+    for (size_t i = first + 1; i < out.size(); ++i) {
+        const int32_t node = out[i];
+        size_t j = i;
+        for (; j > first && before(node, out[j - 1]); --j) out[j] = out[j - 1];
+        out[j] = node;
+    }
 }
 
 void StoreReserve(RegionStore& s, const Rect* inserted, int32_t count) {
-    // A list that is never cleared keeps its searches short.
-    if (s.entries > 8 * int64_t{s.live} + 4096) StoreRelist(s);
     if (s.freeNodes.size() < static_cast<size_t>(count)) s.nodes.reserve(s.nodes.size() + count);
     s.freeNodes.reserve(s.nodes.capacity());  // every node may come free
     const size_t room = static_cast<size_t>(count);
@@ -112,18 +124,29 @@ void StoreReserve(RegionStore& s, const Rect* inserted, int32_t count) {
     }
 }
 
+// The cells of the new rectangle are among those of the old one: their
+// entries take the new rectangle, the others are dropped.
 void StoreReplace(RegionStore& s, int32_t node, const Rect& rect) {
+    const CellSpan before = CellsOf(s, s.nodes[node].rect), after = CellsOf(s, rect);
+    for (int32_t y = before.y0; y <= before.y1; ++y) {
+        for (int32_t x = before.x0; x <= before.x1; ++x) {
+            std::vector<CellEntry>& cell = s.cells[CellIndex(s, x, y)];
+            if (x >= after.x0 && x <= after.x1 && y >= after.y0 && y <= after.y1)
+                EntryOf(cell, node).rect = rect;
+            else
+                Unlist(cell, node);
+        }
+    }
     s.nodes[node].rect = rect;
     s.orderStale = true;
 }
 
 void StoreRemove(RegionStore& s, int32_t node) {
     RegionNode& n = s.nodes[node];
-    ++n.version;
+    ForEachCell(s, n.rect, [node](std::vector<CellEntry>& cell) { Unlist(cell, node); });
     (n.prev >= 0 ? s.nodes[n.prev].next : s.head) = n.next;
     (n.next >= 0 ? s.nodes[n.next].prev : s.tail) = n.prev;
     s.freeNodes.push_back(node);  // within the capacity the node once took
-    --s.live;
     s.orderStale = true;
 }
 
@@ -131,18 +154,15 @@ void StoreInsertAfter(RegionStore& s, int32_t after, const Rect& rect) {
     if (after < 0) after = s.tail;
     const int64_t order = OrderAfter(s, after);
     int32_t node;
-    uint32_t version = 0;
     if (!s.freeNodes.empty()) {
         node = s.freeNodes.back();
         s.freeNodes.pop_back();
-        version = s.nodes[node].version;
     } else {
         node = static_cast<int32_t>(s.nodes.size());
         s.nodes.push_back({});
     }
     const int32_t next = after >= 0 ? s.nodes[after].next : s.head;
-    s.nodes[node] = RegionNode{rect, order, after, next, version};
-    ++s.live;
+    s.nodes[node] = RegionNode{rect, order, after, next};
     (after >= 0 ? s.nodes[after].next : s.head) = node;
     (next >= 0 ? s.nodes[next].prev : s.tail) = node;
     List(s, node);
