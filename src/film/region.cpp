@@ -125,11 +125,56 @@ void RegionClear(RegionList& list) {
     list.count = 0;
 }
 
+namespace {
+
+enum class Plan { kChanges, kCovered, kNeedsListOrder };
+
+// What the pass over the list does to the rectangles met, in the order
+// given: the changes go to the store's scratch and N is trimmed. Out of list
+// order it gives up at the first rectangle that would trim N, before
+// trimming: only a trimmed N makes the outcome depend on the order.
+Plan PlanChanges(RegionStore& store, bool inListOrder, Rect& n) {
+    store.changes.clear();
+    store.inserted.clear();
+    for (int32_t node : store.met) {
+        const Rect e = store.nodes[node].rect;
+        RegionChange change{node, 0, {}};
+        switch (RectClassify(n, e)) {
+            case 16:  // disjoint from what is left of N
+                continue;
+            case 15:  // already covered: the list stays exactly as it was
+                return Plan::kCovered;
+            case 0:  // E lies strictly inside N
+                break;
+            case 7:
+            case 11:
+            case 13:
+            case 14:
+                if (!inListOrder) return Plan::kNeedsListOrder;
+                TrimNew(n, e);
+                continue;
+            case 3:
+            case 12:
+                change.kept = SplitBand(e, n, change.pieces);
+                break;
+            default:
+                change.kept = SplitCorner(e, n, change.pieces);
+                break;
+        }
+        if (change.kept == 2) store.inserted.push_back(change.pieces[1]);
+        store.changes.push_back(change);
+    }
+    store.inserted.push_back(n);
+    return Plan::kChanges;
+}
+
+}  // namespace
+
 // The old rectangles that the new one N meets are found through the store's
-// grid, in list order; all others are disjoint from N (and from whatever is
-// trimmed of it), so they keep their place. Each one met is classified
-// against the current N as in a pass over the whole list, the changes are
-// collected first and made only when no stored rectangle covers N.
+// grid; all others are disjoint from N (and from whatever is trimmed of it),
+// so they keep their place. Each one met is classified against the current N
+// as in a pass over the whole list, the changes are collected first and made
+// only when no stored rectangle covers N.
 int32_t RegionAdd(RegionList& list, const Rect& rect, const Rect& bounds) {
     Rect n = rect;
     const Rect area{0, 0, wrap::Sub(bounds.right, bounds.left), wrap::Sub(bounds.bottom, bounds.top)};
@@ -141,47 +186,20 @@ int32_t RegionAdd(RegionList& list, const Rect& rect, const Rect& bounds) {
     if (list.count <= 0) StoreReset(*store, area.right, area.bottom);
 
     try {
-        std::vector<int32_t>& met = store->met;
-        std::vector<RegionChange>& changes = store->changes;
-        std::vector<Rect>& inserted = store->inserted;
-        met.clear();
-        changes.clear();
-        inserted.clear();
-        StoreOverlapping(*store, n, met);
-        for (int32_t node : met) {
-            const Rect e = store->nodes[node].rect;
-            RegionChange change{node, 0, {}};
-            switch (RectClassify(n, e)) {
-                case 16:  // disjoint from what is left of N
-                    continue;
-                case 15:  // already covered: the list stays exactly as it was
-                    return 0;
-                case 0:  // E lies strictly inside N
-                    break;
-                case 7:
-                case 11:
-                case 13:
-                case 14:
-                    TrimNew(n, e);
-                    continue;
-                case 3:
-                case 12:
-                    change.kept = SplitBand(e, n, change.pieces);
-                    break;
-                default:
-                    change.kept = SplitCorner(e, n, change.pieces);
-                    break;
-            }
-            if (change.kept == 2) inserted.push_back(change.pieces[1]);
-            changes.push_back(change);
+        store->met.clear();
+        const bool inListOrder = StoreOverlapping(*store, n, store->met);
+        Plan plan = PlanChanges(*store, inListOrder, n);
+        if (plan == Plan::kNeedsListOrder) {
+            StoreSortInListOrder(*store, store->met);
+            plan = PlanChanges(*store, true, n);
         }
-        inserted.push_back(n);
+        if (plan == Plan::kCovered) return 0;
         int64_t count = list.count + 1;
-        for (const RegionChange& c : changes) count += c.kept - 1;
-        StoreReserve(*store, inserted.data(), static_cast<int32_t>(inserted.size()));
+        for (const RegionChange& c : store->changes) count += c.kept - 1;
+        StoreReserve(*store, store->inserted.data(), static_cast<int32_t>(store->inserted.size()));
         if (!ReserveArray(list, count)) return 0;
 
-        for (const RegionChange& c : changes) {
+        for (const RegionChange& c : store->changes) {
             if (c.kept == 0) {
                 StoreRemove(*store, c.node);
                 continue;

@@ -28,28 +28,47 @@ size_t CellIndex(const RegionStore& s, int32_t x, int32_t y) {
 }
 
 template <typename Visit>
-void ForEachCell(RegionStore& s, const Rect& r, Visit visit) {
-    const CellSpan c = CellsOf(s, r);
+void ForEachCell(RegionStore& s, const CellSpan& c, Visit visit) {
     for (int32_t y = c.y0; y <= c.y1; ++y)
-        for (int32_t x = c.x0; x <= c.x1; ++x) visit(s.cells[CellIndex(s, x, y)]);
+        for (int32_t x = c.x0; x <= c.x1; ++x) visit(s.cells[CellIndex(s, x, y)], x, y);
 }
 
-void List(RegionStore& s, int32_t node) {
-    const CellEntry entry{s.nodes[node].rect, node};
-    ForEachCell(s, entry.rect, [&entry](std::vector<CellEntry>& cell) { cell.push_back(entry); });
+bool Tracked(const CellSpan& c) { return (c.x1 - c.x0 + 1) * (c.y1 - c.y0 + 1) <= kTrackedCells; }
+
+int32_t SlotOf(const CellSpan& c, int32_t x, int32_t y) {
+    return (y - c.y0) * (c.x1 - c.x0 + 1) + (x - c.x0);
 }
 
-// The node's entry in a cell that lists it.
-CellEntry& EntryOf(std::vector<CellEntry>& cell, int32_t node) {
-    auto it = cell.begin();
-    while (it->node != node) ++it;
-    return *it;
+// Where the node's entry sits in cell (x, y) of its span.
+size_t EntryIndex(const RegionStore& s, int32_t node, const CellSpan& span, int32_t x, int32_t y,
+                  const std::vector<CellEntry>& cell) {
+    if (Tracked(span)) return static_cast<size_t>(s.nodes[node].entryAt[SlotOf(span, x, y)]);
+    size_t i = 0;
+    while (cell[i].node != node) ++i;
+    return i;
+}
+
+void Place(RegionStore& s, std::vector<CellEntry>& cell, size_t i, const CellEntry& entry) {
+    cell[i] = entry;
+    if (entry.slot >= 0) s.nodes[entry.node].entryAt[entry.slot] = static_cast<int32_t>(i);
 }
 
 // Order within a cell does not matter: the last entry fills the gap.
-void Unlist(std::vector<CellEntry>& cell, int32_t node) {
-    EntryOf(cell, node) = cell.back();
+void Unlist(RegionStore& s, std::vector<CellEntry>& cell, size_t i) {
+    if (i + 1 < cell.size()) Place(s, cell, i, cell.back());
     cell.pop_back();
+}
+
+void List(RegionStore& s, int32_t node) {
+    const Rect rect = s.nodes[node].rect;
+    const CellSpan span = CellsOf(s, rect);
+    const bool tracked = Tracked(span);
+    RegionNode& n = s.nodes[node];
+    ForEachCell(s, span, [&](std::vector<CellEntry>& cell, int32_t x, int32_t y) {
+        const int32_t slot = tracked ? SlotOf(span, x, y) : -1;
+        if (tracked) n.entryAt[slot] = static_cast<int32_t>(cell.size());
+        cell.push_back({rect, node, slot});
+    });
 }
 
 void Relabel(RegionStore& s) {
@@ -95,20 +114,22 @@ void StoreReset(RegionStore& s, int32_t width, int32_t height) {
     }
 }
 
-void StoreOverlapping(const RegionStore& s, const Rect& area, std::vector<int32_t>& out) {
-    const size_t first = out.size();
-    if (StoreCollectOverlapping(s, area, out, [](const Rect&, int32_t node) { return node; })) return;
+bool StoreOverlapping(const RegionStore& s, const Rect& area, std::vector<int32_t>& out) {
+    return StoreCollectOverlapping(s, area, out, [](const Rect&, int32_t node) { return node; });
+}
+
+void StoreSortInListOrder(const RegionStore& s, std::vector<int32_t>& nodes) {
     const auto before = [&s](int32_t a, int32_t b) { return s.nodes[a].order < s.nodes[b].order; };
     // An insertion meets a handful of rectangles, which sort fastest in place.
-    if (out.size() - first > 24) {
-        std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), before);
+    if (nodes.size() > 24) {
+        std::sort(nodes.begin(), nodes.end(), before);
         return;
     }
-    for (size_t i = first + 1; i < out.size(); ++i) {
-        const int32_t node = out[i];
+    for (size_t i = 1; i < nodes.size(); ++i) {
+        const int32_t node = nodes[i];
         size_t j = i;
-        for (; j > first && before(node, out[j - 1]); --j) out[j] = out[j - 1];
-        out[j] = node;
+        for (; j > 0 && before(node, nodes[j - 1]); --j) nodes[j] = nodes[j - 1];
+        nodes[j] = node;
     }
 }
 
@@ -117,7 +138,7 @@ void StoreReserve(RegionStore& s, const Rect* inserted, int32_t count) {
     s.freeNodes.reserve(s.nodes.capacity());  // every node may come free
     const size_t room = static_cast<size_t>(count);
     for (int32_t i = 0; i < count; ++i) {
-        ForEachCell(s, inserted[i], [room](std::vector<CellEntry>& cell) {
+        ForEachCell(s, CellsOf(s, inserted[i]), [room](std::vector<CellEntry>& cell, int32_t, int32_t) {
             if (cell.capacity() - cell.size() < room)
                 cell.reserve(std::max(cell.size() + room, 2 * cell.size()));
         });
@@ -128,22 +149,30 @@ void StoreReserve(RegionStore& s, const Rect* inserted, int32_t count) {
 // entries take the new rectangle, the others are dropped.
 void StoreReplace(RegionStore& s, int32_t node, const Rect& rect) {
     const CellSpan before = CellsOf(s, s.nodes[node].rect), after = CellsOf(s, rect);
-    for (int32_t y = before.y0; y <= before.y1; ++y) {
-        for (int32_t x = before.x0; x <= before.x1; ++x) {
-            std::vector<CellEntry>& cell = s.cells[CellIndex(s, x, y)];
-            if (x >= after.x0 && x <= after.x1 && y >= after.y0 && y <= after.y1)
-                EntryOf(cell, node).rect = rect;
-            else
-                Unlist(cell, node);
+    const bool tracked = Tracked(after);
+    int32_t entryAt[kTrackedCells];  // the node's own places stay as they were until all are read
+    ForEachCell(s, before, [&](std::vector<CellEntry>& cell, int32_t x, int32_t y) {
+        const size_t i = EntryIndex(s, node, before, x, y, cell);
+        if (x < after.x0 || x > after.x1 || y < after.y0 || y > after.y1) {
+            Unlist(s, cell, i);
+            return;
         }
-    }
-    s.nodes[node].rect = rect;
+        const int32_t slot = tracked ? SlotOf(after, x, y) : -1;
+        cell[i] = {rect, node, slot};
+        if (tracked) entryAt[slot] = static_cast<int32_t>(i);
+    });
+    RegionNode& n = s.nodes[node];
+    n.rect = rect;
+    if (tracked) std::copy(entryAt, entryAt + kTrackedCells, n.entryAt);
     s.orderStale = true;
 }
 
 void StoreRemove(RegionStore& s, int32_t node) {
+    const CellSpan span = CellsOf(s, s.nodes[node].rect);
+    ForEachCell(s, span, [&](std::vector<CellEntry>& cell, int32_t x, int32_t y) {
+        Unlist(s, cell, EntryIndex(s, node, span, x, y, cell));
+    });
     RegionNode& n = s.nodes[node];
-    ForEachCell(s, n.rect, [node](std::vector<CellEntry>& cell) { Unlist(cell, node); });
     (n.prev >= 0 ? s.nodes[n.prev].next : s.head) = n.next;
     (n.next >= 0 ? s.nodes[n.next].prev : s.tail) = n.prev;
     s.freeNodes.push_back(node);  // within the capacity the node once took
@@ -162,7 +191,7 @@ void StoreInsertAfter(RegionStore& s, int32_t after, const Rect& rect) {
         s.nodes.push_back({});
     }
     const int32_t next = after >= 0 ? s.nodes[after].next : s.head;
-    s.nodes[node] = RegionNode{rect, order, after, next};
+    s.nodes[node] = RegionNode{rect, order, after, next, {}};
     (after >= 0 ? s.nodes[after].next : s.head) = node;
     (next >= 0 ? s.nodes[next].prev : s.tail) = node;
     List(s, node);

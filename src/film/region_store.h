@@ -12,11 +12,16 @@
 
 namespace qor {
 
+// A rectangle over at most this many grid cells knows where its entry in
+// each of them sits, so that changing it searches no cell.
+constexpr int32_t kTrackedCells = 4;
+
 struct RegionNode {
     Rect rect;
     int64_t order;  // increases along the list
     int32_t prev;
     int32_t next;
+    int32_t entryAt[kTrackedCells];  // in each of its cells, in row order, when tracked
 };
 
 // What one insertion does to one old rectangle it meets.
@@ -31,6 +36,7 @@ struct RegionChange {
 struct CellEntry {
     Rect rect;
     int32_t node;
+    int32_t slot;  // which of the node's cells this is, in row order; -1 when it is not tracked
 };
 
 struct RegionStore {
@@ -110,8 +116,11 @@ bool StoreCollectOverlapping(const RegionStore& s, const Rect& area, std::vector
     return false;
 }
 
-// Appends to `out` the nodes whose rectangles overlap `area`, in list order.
-void StoreOverlapping(const RegionStore& store, const Rect& area, std::vector<int32_t>& out);
+// Appends to `out` the nodes whose rectangles overlap `area`; true when they
+// come in list order.
+bool StoreOverlapping(const RegionStore& store, const Rect& area, std::vector<int32_t>& out);
+// Puts the nodes in list order.
+void StoreSortInListOrder(const RegionStore& store, std::vector<int32_t>& nodes);
 
 // Makes room for the given rectangles to be inserted, so that the changes
 // that follow cannot fail half-way. Throws std::bad_alloc.

@@ -306,6 +306,44 @@ std::vector<Box> OverlappingIn(const std::vector<Box>& list, const Rect& area) {
     return out;
 }
 
+// The grid lists every rectangle of the list, as it now stands, exactly once
+// in each cell it meets and nowhere else, and a rectangle over few cells
+// knows where its entries are.
+void ExpectIndexExact(const RegionList& list) {
+    if (qor::RegionCount(list) == 0) return;  // the store is emptied by the next addition
+    const qor::RegionStore& s = *list.store;
+    size_t listed = 0;
+    for (int32_t node = s.head; node >= 0; node = s.nodes[node].next) {
+        const Rect& r = s.nodes[node].rect;
+        const int32_t x0 = qor::StoreCell(r.left, s.cellShift, s.columns);
+        const int32_t x1 = qor::StoreCell(r.right - 1, s.cellShift, s.columns);
+        const int32_t y0 = qor::StoreCell(r.top, s.cellShift, s.rows);
+        const int32_t y1 = qor::StoreCell(r.bottom - 1, s.cellShift, s.rows);
+        const bool tracked = (x1 - x0 + 1) * (y1 - y0 + 1) <= qor::kTrackedCells;
+        for (int32_t y = y0; y <= y1; ++y) {
+            for (int32_t x = x0; x <= x1; ++x) {
+                const auto& cell = s.cells[static_cast<size_t>(y) * s.columns + x];
+                const int32_t slot = (y - y0) * (x1 - x0 + 1) + (x - x0);
+                int32_t found = 0;
+                for (size_t i = 0; i < cell.size(); ++i) {
+                    if (cell[i].node != node) continue;
+                    ++found;
+                    EXPECT_EQ(B(cell[i].rect), B(r)) << "cell " << x << ", " << y;
+                    EXPECT_EQ(cell[i].slot, tracked ? slot : -1);
+                    if (tracked) {
+                        EXPECT_EQ(s.nodes[node].entryAt[slot], static_cast<int32_t>(i));
+                    }
+                }
+                EXPECT_EQ(found, 1) << ::testing::PrintToString(B(r)) << " in cell " << x << ", " << y;
+                ++listed;
+            }
+        }
+    }
+    size_t entries = 0;
+    for (const auto& cell : s.cells) entries += cell.size();
+    EXPECT_EQ(entries, listed) << "entries of rectangles no longer in the list";
+}
+
 // Long lists on an owner wide enough for many grid cells, with rectangles
 // from slivers to the whole area: the list is the reference's, in order, and
 // the index finds what meets an area, also once it has been tidied between
@@ -325,6 +363,8 @@ TEST(RegionTest, LongListsMatchThePlainPass) {
             reference = ReferenceAdd(reference, r, bounds);
             ASSERT_EQ(Contents(region.list), reference) << "step " << step << " of round " << round;
             if (step % 50 == 49) qor::RegionTidyIndex(region.list);
+            if (step % 10 == 0) ExpectIndexExact(region.list);
+            if (::testing::Test::HasFailure()) return;
             const int32_t pl = x(rng), pt = y(rng);
             const Rect probe{pl, pt, pl + side(rng), pt + side(rng)};
             ASSERT_EQ(Overlapping(region.list, probe), OverlappingIn(reference, probe))
