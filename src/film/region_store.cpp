@@ -17,8 +17,9 @@ struct CellSpan {
     int32_t x0, y0, x1, y1;  // inclusive
 };
 
-// The cells a non-empty rectangle meets.
-CellSpan CellsOf(const RegionStore& s, const Rect& r) {
+// The cells a non-empty rectangle meets. Inlined: every change asks, and a
+// call costs as much as the answer.
+[[gnu::always_inline]] inline CellSpan CellsOf(const RegionStore& s, const Rect& r) {
     return {StoreCell(r.left, s.cellShift, s.columns), StoreCell(r.top, s.cellShift, s.rows),
             StoreCell(r.right - 1, s.cellShift, s.columns), StoreCell(r.bottom - 1, s.cellShift, s.rows)};
 }

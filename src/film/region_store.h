@@ -99,14 +99,19 @@ bool StoreCollectOverlapping(const RegionStore& s, const Rect& area, std::vector
         // A rectangle listed in several cells is taken by the one holding the
         // top-left corner of where it meets the area: the first cell of the
         // area's row or column, or else the cell where the rectangle starts.
-        const int32_t fromTop = y == y0 ? INT32_MIN : y << s.cellShift;
+        // The top edge then lies in [fromTop, area.bottom), which is never
+        // empty: one unsigned comparison tests both ends.
+        const uint32_t fromTop = y == y0 ? uint32_t{1} << 31 : static_cast<uint32_t>(y << s.cellShift);
+        const uint32_t topsBelow = static_cast<uint32_t>(area.bottom) - fromTop;
         for (int32_t x = x0; x <= x1; ++x) {
-            const int32_t fromLeft = x == x0 ? INT32_MIN : x << s.cellShift;
+            const uint32_t fromLeft = x == x0 ? uint32_t{1} << 31 : static_cast<uint32_t>(x << s.cellShift);
+            const uint32_t leftsBelow = static_cast<uint32_t>(area.right) - fromLeft;
             // Without branches: which entries meet the area is not predictable.
             for (const CellEntry& e : s.cells[static_cast<size_t>(y) * s.columns + x]) {
                 const Rect& r = e.rect;
-                const bool hit = (r.left < area.right) & (r.right > area.left) & (r.top < area.bottom) &
-                                 (r.bottom > area.top) & (r.left >= fromLeft) & (r.top >= fromTop);
+                const bool hit = (static_cast<uint32_t>(r.left) - fromLeft < leftsBelow) &
+                                 (static_cast<uint32_t>(r.top) - fromTop < topsBelow) &
+                                 (r.right > area.left) & (r.bottom > area.top);
                 write[found] = take(r, e.node);
                 found += hit;
             }
