@@ -135,17 +135,14 @@ enum class Plan { kChanges, kCovered, kNeedsListOrder };
 // trimming: only a trimmed N makes the outcome depend on the order.
 Plan PlanChanges(RegionStore& store, bool inListOrder, Rect& n) {
     store.changes.clear();
-    store.inserted.clear();
     for (int32_t node : store.met) {
         const Rect e = store.nodes[node].rect;
-        RegionChange change{node, 0, {}};
-        switch (RectClassify(n, e)) {
+        const int32_t code = RectClassify(n, e);
+        switch (code) {
             case 16:  // disjoint from what is left of N
                 continue;
             case 15:  // already covered: the list stays exactly as it was
                 return Plan::kCovered;
-            case 0:  // E lies strictly inside N
-                break;
             case 7:
             case 11:
             case 13:
@@ -153,19 +150,43 @@ Plan PlanChanges(RegionStore& store, bool inListOrder, Rect& n) {
                 if (!inListOrder) return Plan::kNeedsListOrder;
                 TrimNew(n, e);
                 continue;
-            case 3:
-            case 12:
-                change.kept = SplitBand(e, n, change.pieces);
-                break;
             default:
-                change.kept = SplitCorner(e, n, change.pieces);
                 break;
         }
-        if (change.kept == 2) store.inserted.push_back(change.pieces[1]);
-        store.changes.push_back(change);
+        // Built in place: a copy would read the pieces back before their
+        // stores have settled.
+        RegionChange& change = store.changes.emplace_back();
+        change.node = node;
+        if (code == 0) {  // E lies strictly inside N
+            change.kept = 0;
+        } else if (code == 3 || code == 12) {
+            change.kept = SplitBand(e, n, change.pieces);
+        } else {
+            change.kept = SplitCorner(e, n, change.pieces);
+        }
     }
-    store.inserted.push_back(n);
     return Plan::kChanges;
+}
+
+// The new rectangles of the planned changes, each second piece right after
+// the old rectangle it comes from, and N at the end. They go in first, as
+// they alone can fail: on failure those already in are taken out again and
+// the list is as it was.
+bool InsertPieces(RegionStore& store, const Rect& n) {
+    std::vector<RegionChange>& changes = store.changes;
+    size_t done = 0;
+    try {
+        for (; done < changes.size(); ++done) {
+            RegionChange& c = changes[done];
+            if (c.kept == 2) c.second = StoreInsertAfter(store, c.node, c.pieces[1]);
+        }
+        StoreInsertAfter(store, -1, n);
+        return true;
+    } catch (const std::bad_alloc&) {
+        for (size_t i = 0; i < done; ++i)
+            if (changes[i].kept == 2) StoreRemove(store, changes[i].second);
+        return false;
+    }
 }
 
 }  // namespace
@@ -196,18 +217,15 @@ int32_t RegionAdd(RegionList& list, const Rect& rect, const Rect& bounds) {
         if (plan == Plan::kCovered) return 0;
         int64_t count = list.count + 1;
         for (const RegionChange& c : store->changes) count += c.kept - 1;
-        StoreReserve(*store, store->inserted.data(), static_cast<int32_t>(store->inserted.size()));
         if (!ReserveArray(list, count)) return 0;
-
+        if (!InsertPieces(*store, n)) return 0;
         for (const RegionChange& c : store->changes) {
             if (c.kept == 0) {
                 StoreRemove(*store, c.node);
-                continue;
+            } else {
+                StoreReplace(*store, c.node, c.pieces[0]);
             }
-            StoreReplace(*store, c.node, c.pieces[0]);
-            if (c.kept == 2) StoreInsertAfter(*store, c.node, c.pieces[1]);
         }
-        StoreInsertAfter(*store, -1, n);
         list.count = static_cast<int32_t>(count);
     } catch (const std::bad_alloc&) {
     }

@@ -60,16 +60,38 @@ void Unlist(RegionStore& s, std::vector<CellEntry>& cell, size_t i) {
     cell.pop_back();
 }
 
+// Lists the node in every cell it meets; on failure it is listed nowhere.
 void List(RegionStore& s, int32_t node) {
-    const Rect rect = s.nodes[node].rect;
-    const CellSpan span = CellsOf(s, rect);
-    const bool tracked = Tracked(span);
     RegionNode& n = s.nodes[node];
-    ForEachCell(s, span, [&](std::vector<CellEntry>& cell, int32_t x, int32_t y) {
-        const int32_t slot = tracked ? SlotOf(span, x, y) : -1;
-        if (tracked) n.entryAt[slot] = static_cast<int32_t>(cell.size());
-        cell.push_back({rect, node, slot});
-    });
+    const CellSpan span = CellsOf(s, n.rect);
+    const bool tracked = Tracked(span);
+    int32_t listed = 0;  // cells so far, in row order, as the slots count them
+    try {
+        ForEachCell(s, span, [&](std::vector<CellEntry>& cell, int32_t, int32_t) {
+            if (tracked) n.entryAt[listed] = static_cast<int32_t>(cell.size());
+            cell.push_back({n.rect, node, tracked ? listed : -1});
+            ++listed;
+        });
+    } catch (const std::bad_alloc&) {
+        // The entries already made are the last of their cells.
+        ForEachCell(s, span, [&listed](std::vector<CellEntry>& cell, int32_t, int32_t) {
+            if (listed-- > 0) cell.pop_back();
+        });
+        throw;
+    }
+}
+
+// A node taken off the free list or made anew. Keeps room for every node on
+// the free list, so that freeing one never allocates.
+int32_t NewNode(RegionStore& s) {
+    if (!s.freeNodes.empty()) {
+        const int32_t node = s.freeNodes.back();
+        s.freeNodes.pop_back();
+        return node;
+    }
+    if (s.freeNodes.capacity() <= s.nodes.size()) s.freeNodes.reserve(2 * s.nodes.size() + 16);
+    s.nodes.push_back({});
+    return static_cast<int32_t>(s.nodes.size() - 1);
 }
 
 void Relabel(RegionStore& s) {
@@ -134,18 +156,6 @@ void StoreSortInListOrder(const RegionStore& s, std::vector<int32_t>& nodes) {
     }
 }
 
-void StoreReserve(RegionStore& s, const Rect* inserted, int32_t count) {
-    if (s.freeNodes.size() < static_cast<size_t>(count)) s.nodes.reserve(s.nodes.size() + count);
-    s.freeNodes.reserve(s.nodes.capacity());  // every node may come free
-    const size_t room = static_cast<size_t>(count);
-    for (int32_t i = 0; i < count; ++i) {
-        ForEachCell(s, CellsOf(s, inserted[i]), [room](std::vector<CellEntry>& cell, int32_t, int32_t) {
-            if (cell.capacity() - cell.size() < room)
-                cell.reserve(std::max(cell.size() + room, 2 * cell.size()));
-        });
-    }
-}
-
 // The cells of the new rectangle are among those of the old one: their
 // entries take the new rectangle, the others are dropped.
 void StoreReplace(RegionStore& s, int32_t node, const Rect& rect) {
@@ -176,27 +186,29 @@ void StoreRemove(RegionStore& s, int32_t node) {
     RegionNode& n = s.nodes[node];
     (n.prev >= 0 ? s.nodes[n.prev].next : s.head) = n.next;
     (n.next >= 0 ? s.nodes[n.next].prev : s.tail) = n.prev;
-    s.freeNodes.push_back(node);  // within the capacity the node once took
+    s.freeNodes.push_back(node);  // within the room NewNode keeps
     s.orderStale = true;
 }
 
-void StoreInsertAfter(RegionStore& s, int32_t after, const Rect& rect) {
-    if (after < 0) after = s.tail;
-    const int64_t order = OrderAfter(s, after);
-    int32_t node;
-    if (!s.freeNodes.empty()) {
-        node = s.freeNodes.back();
-        s.freeNodes.pop_back();
-    } else {
-        node = static_cast<int32_t>(s.nodes.size());
-        s.nodes.push_back({});
+int32_t StoreInsertAfter(RegionStore& s, int32_t after, const Rect& rect) {
+    const int32_t node = NewNode(s);
+    s.nodes[node].rect = rect;
+    try {
+        List(s, node);
+    } catch (const std::bad_alloc&) {
+        s.freeNodes.push_back(node);
+        throw;
     }
+    if (after < 0) after = s.tail;
     const int32_t next = after >= 0 ? s.nodes[after].next : s.head;
-    s.nodes[node] = RegionNode{rect, order, after, next, {}};
+    RegionNode& n = s.nodes[node];
+    n.order = OrderAfter(s, after);
+    n.prev = after;
+    n.next = next;
     (after >= 0 ? s.nodes[after].next : s.head) = node;
     (next >= 0 ? s.nodes[next].prev : s.tail) = node;
-    List(s, node);
     s.orderStale = true;
+    return node;
 }
 
 void StoreCopyInOrder(const RegionStore& s, Rect* out) {

@@ -29,6 +29,7 @@ struct RegionChange {
     int32_t node;
     int32_t kept;  // pieces of it that stay: 0, 1 or 2
     Rect pieces[2];
+    int32_t second;  // the node made for the second piece, once it is
 };
 
 // A rectangle as a grid cell lists it. Every change to a node's rectangle is
@@ -59,7 +60,6 @@ struct RegionStore {
     // Scratch of an insertion, kept so that insertions do not allocate.
     std::vector<int32_t> met;
     std::vector<RegionChange> changes;
-    std::vector<Rect> inserted;
 };
 
 // Empties the store and lays its grid over an owner area of that size.
@@ -127,15 +127,12 @@ bool StoreOverlapping(const RegionStore& store, const Rect& area, std::vector<in
 // Puts the nodes in list order.
 void StoreSortInListOrder(const RegionStore& store, std::vector<int32_t>& nodes);
 
-// Makes room for the given rectangles to be inserted, so that the changes
-// that follow cannot fail half-way. Throws std::bad_alloc.
-void StoreReserve(RegionStore& store, const Rect* inserted, int32_t count);
-
-// The changes. A replacement lies inside the rectangle it replaces;
-// insertions need a StoreReserve that covered them.
+// The changes. Only an insertion can fail (std::bad_alloc), and then it
+// leaves the store as it was; a replacement lies inside the rectangle it
+// replaces. An insertion after node -1 goes at the end.
+int32_t StoreInsertAfter(RegionStore& store, int32_t node, const Rect& rect);
 void StoreReplace(RegionStore& store, int32_t node, const Rect& rect);
 void StoreRemove(RegionStore& store, int32_t node);
-void StoreInsertAfter(RegionStore& store, int32_t node, const Rect& rect);  // node -1: at the end
 
 // Writes the rectangles in list order.
 void StoreCopyInOrder(const RegionStore& store, Rect* out);
