@@ -219,11 +219,17 @@ int32_t RegionAdd(RegionList& list, const Rect& rect, const Rect& bounds) {
         for (const RegionChange& c : store->changes) count += c.kept - 1;
         if (!ReserveArray(list, count)) return 0;
         if (!InsertPieces(*store, n)) return 0;
-        for (const RegionChange& c : store->changes) {
-            if (c.kept == 0) {
-                StoreRemove(*store, c.node);
-            } else {
-                StoreReplace(*store, c.node, c.pieces[0]);
+        // N swallowing a long list: emptying every cell costs less than
+        // taking each rectangle out of the two or so cells it meets.
+        if (count == 1 && 2 * static_cast<size_t>(list.count) >= store->cells.size()) {
+            StoreKeepOnlyLast(*store);
+        } else {
+            for (const RegionChange& c : store->changes) {
+                if (c.kept == 0) {
+                    StoreRemove(*store, c.node);
+                } else {
+                    StoreReplace(*store, c.node, c.pieces[0]);
+                }
             }
         }
         list.count = static_cast<int32_t>(count);

@@ -190,6 +190,20 @@ void StoreRemove(RegionStore& s, int32_t node) {
     s.orderStale = true;
 }
 
+void StoreKeepOnlyLast(RegionStore& s) {
+    const int32_t last = s.tail;
+    s.freeNodes.clear();
+    for (int32_t node = 0; node < static_cast<int32_t>(s.nodes.size()); ++node)
+        if (node != last) s.freeNodes.push_back(node);  // within the room NewNode keeps
+    for (auto& cell : s.cells) cell.clear();
+    RegionNode& n = s.nodes[last];
+    n.prev = n.next = -1;
+    n.order = 0;
+    s.head = s.tail = last;
+    List(s, last);  // allocates nothing: each of its cells held its entry until now
+    s.orderStale = true;
+}
+
 int32_t StoreInsertAfter(RegionStore& s, int32_t after, const Rect& rect) {
     const int32_t node = NewNode(s);
     s.nodes[node].rect = rect;

@@ -133,6 +133,8 @@ void StoreSortInListOrder(const RegionStore& store, std::vector<int32_t>& nodes)
 int32_t StoreInsertAfter(RegionStore& store, int32_t node, const Rect& rect);
 void StoreReplace(RegionStore& store, int32_t node, const Rect& rect);
 void StoreRemove(RegionStore& store, int32_t node);
+// Removes every node but the last at once.
+void StoreKeepOnlyLast(RegionStore& store);
 
 // Writes the rectangles in list order.
 void StoreCopyInOrder(const RegionStore& store, Rect* out);

@@ -242,8 +242,8 @@ std::vector<Box> OverlappingIn(const std::vector<Box>& list, const Rect& area) {
 
 // Long lists on an owner wide enough for many grid cells, with rectangles
 // from slivers to the whole area: the list is the reference's, in order, and
-// the index finds what meets an area, also once it has been tidied between
-// additions.
+// the index finds what meets an area and lists exactly the list, also once
+// it has been tidied between additions.
 TEST(RegionTest, LongListsMatchThePlainPass) {
     std::mt19937 rng(15);
     const Rect bounds{40, 30, 40 + 700, 30 + 500};
@@ -254,7 +254,8 @@ TEST(RegionTest, LongListsMatchThePlainPass) {
         for (int step = 0; step < 700; ++step) {
             const int32_t l = x(rng), t = y(rng);
             const int32_t w = big(rng) == 0 ? 800 : side(rng), h = big(rng) == 0 ? 600 : side(rng);
-            const Rect r{l, t, l + w, t + h};
+            // Half-way, the whole area swallows the long list.
+            const Rect r = step == 350 ? Rect{-1, -1, 701, 501} : Rect{l, t, l + w, t + h};
             qor::RegionAdd(region.list, r, bounds);
             reference = ReferenceAdd(reference, r, bounds);
             ASSERT_EQ(Contents(region.list), reference) << "step " << step << " of round " << round;
