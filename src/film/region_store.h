@@ -70,7 +70,7 @@ inline int32_t StoreCell(int32_t v, int32_t shift, int32_t count) {
 }
 
 // Appends take(rect, node) to `out` for every node whose rectangle overlaps
-// `area`, once each; in list order when `inOrder` comes back true, else in no
+// `area`, once each: in list order when it returns true, else in no
 // particular order. Reads only, so several threads may ask at once.
 template <typename T, typename Take>
 bool StoreCollectOverlapping(const RegionStore& s, const Rect& area, std::vector<T>& out, Take take) {
