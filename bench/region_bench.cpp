@@ -1,6 +1,6 @@
 // Speed of dirty-region insertion: lists that fragment under scattered
-// rectangles, rectangles already covered (the early exit), and full-area
-// rectangles that swallow the list.
+// rectangles, rectangles already covered (the early exit), full-area
+// rectangles that swallow the list, and the frames of many moving sprites.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -69,5 +69,44 @@ void BM_FullAreaReplace(benchmark::State& state) {
     qor::RegionDestroy(list);
 }
 BENCHMARK(BM_FullAreaReplace)->Arg(64)->Arg(256);
+
+// Frames of N sprites of 64 x 64 walking over a 1920 x 1080 display: each
+// frame adds the old and then the new place of every sprite, as moving a
+// Film does, and the redraw clears the list. Reports the list's length.
+void BM_MovingSprites(benchmark::State& state) {
+    const qor::Rect display{0, 0, 1920, 1080};
+    constexpr int32_t kSide = 64, kFrames = 16;
+    const auto sprites = static_cast<size_t>(state.range(0));
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int32_t> x(0, 1920 - kSide), y(0, 1080 - kSide), step(3, 9);
+    std::vector<std::vector<qor::Rect>> frames(kFrames + 1);
+    for (size_t i = 0; i < sprites; ++i) {
+        int32_t px = x(rng), py = y(rng), dx = step(rng), dy = step(rng);
+        for (auto& frame : frames) {
+            frame.push_back({px, py, px + kSide, py + kSide});
+            if (px + dx < 0 || px + dx > 1920 - kSide) dx = -dx;
+            if (py + dy < 0 || py + dy > 1080 - kSide) dy = -dy;
+            px += dx;
+            py += dy;
+        }
+    }
+    qor::RegionList list;
+    qor::RegionInit(list);
+    int64_t rects = 0;
+    for (auto _ : state) {
+        for (int32_t f = 1; f <= kFrames; ++f) {
+            for (size_t i = 0; i < sprites; ++i) {
+                qor::RegionAdd(list, frames[f - 1][i], display);
+                qor::RegionAdd(list, frames[f][i], display);
+            }
+            rects = qor::RegionCount(list);
+            qor::RegionClear(list);
+        }
+    }
+    qor::RegionDestroy(list);
+    state.counters["rects"] = static_cast<double>(rects);
+    state.SetItemsProcessed(state.iterations() * kFrames * 2 * state.range(0));
+}
+BENCHMARK(BM_MovingSprites)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

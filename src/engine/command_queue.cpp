@@ -125,7 +125,11 @@ extern "C" QOR_API int32_t ExeQueue(void) noexcept {
         NoteApplied(command->seq);
         q.drainingHead = command->next;
         FreeCommand(command);
-        platform::Sleep(0);
+        // Between Commands, so that other threads share the processor in a
+        // long drain. Not after the last: the drain lock is still held, so
+        // that yield would serve nobody and cost every single-change drain
+        // a system call.
+        if (q.drainingHead) platform::Sleep(0);
     }
     tDraining = false;
     // Only a stop in the middle of the drain leaves Commands here.

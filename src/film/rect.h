@@ -27,7 +27,15 @@ inline int32_t RectIntersect(Rect& dst, const Rect& src) {
 // dst becomes the bounding box of both, empty or not; 0 / -1 as above.
 int32_t RectUnion(Rect& dst, const Rect& src);
 // How a new rectangle n meets an existing one e: 16 disjoint, else the sum of
-// 1, 2, 4, 8 for n's left, right, top, bottom edge lying within e.
-int32_t RectClassify(const Rect& n, const Rect& e);
+// 1, 2, 4, 8 for n's left, right, top, bottom edge lying within e. Inline:
+// every insertion into a dirty region asks for each rectangle it meets.
+inline int32_t RectClassify(const Rect& n, const Rect& e) {
+    // Touching edges count as disjoint.
+    if (n.left >= e.right || n.right <= e.left || n.top >= e.bottom || n.bottom <= e.top) return 16;
+    Rect i = n;
+    if (RectIntersect(i, e) != 0) return 0;
+    return (i.left == n.left ? 1 : 0) | (i.right == n.right ? 2 : 0) | (i.top == n.top ? 4 : 0) |
+           (i.bottom == n.bottom ? 8 : 0);
+}
 
 }  // namespace qor

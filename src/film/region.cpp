@@ -113,12 +113,7 @@ void RegionGetRect(const RegionList& list, int32_t i, Rect& out) {
 
 void RegionOverlaps(const RegionList& list, const Rect& area, std::vector<Rect>& out) {
     if (list.count <= 0) return;
-    const RegionStore& store = *list.store;
-    StoreVisitOverlapping(store, area, [&](int32_t node) { out.push_back(store.nodes[node].rect); });
-}
-
-void RegionTidyIndex(RegionList& list) {
-    if (list.count > 0 && list.store->entries > list.store->live) StoreRelist(*list.store);
+    StoreCollectOverlapping(*list.store, area, out, [](const Rect& r, int32_t) { return r; });
 }
 
 // The array readers see is released; the store keeps its memory for the
@@ -130,11 +125,77 @@ void RegionClear(RegionList& list) {
     list.count = 0;
 }
 
+namespace {
+
+enum class Plan { kChanges, kCovered, kNeedsListOrder };
+
+// What the pass over the list does to the rectangles met, in the order
+// given: the changes go to the store's scratch and N is trimmed. Out of list
+// order it gives up at the first rectangle that would trim N, before
+// trimming: only a trimmed N makes the outcome depend on the order.
+Plan PlanChanges(RegionStore& store, bool inListOrder, Rect& n) {
+    store.changes.clear();
+    for (int32_t node : store.met) {
+        const Rect e = store.nodes[node].rect;
+        const int32_t code = RectClassify(n, e);
+        switch (code) {
+            case 16:  // disjoint from what is left of N
+                continue;
+            case 15:  // already covered: the list stays exactly as it was
+                return Plan::kCovered;
+            case 7:
+            case 11:
+            case 13:
+            case 14:
+                if (!inListOrder) return Plan::kNeedsListOrder;
+                TrimNew(n, e);
+                continue;
+            default:
+                break;
+        }
+        // Built in place: a copy would read the pieces back before their
+        // stores have settled.
+        RegionChange& change = store.changes.emplace_back();
+        change.node = node;
+        if (code == 0) {  // E lies strictly inside N
+            change.kept = 0;
+        } else if (code == 3 || code == 12) {
+            change.kept = SplitBand(e, n, change.pieces);
+        } else {
+            change.kept = SplitCorner(e, n, change.pieces);
+        }
+    }
+    return Plan::kChanges;
+}
+
+// The new rectangles of the planned changes, each second piece right after
+// the old rectangle it comes from, and N at the end. They go in first, as
+// they alone can fail: on failure those already in are taken out again and
+// the list is as it was.
+bool InsertPieces(RegionStore& store, const Rect& n) {
+    std::vector<RegionChange>& changes = store.changes;
+    size_t done = 0;
+    try {
+        for (; done < changes.size(); ++done) {
+            RegionChange& c = changes[done];
+            if (c.kept == 2) c.second = StoreInsertAfter(store, c.node, c.pieces[1]);
+        }
+        StoreInsertAfter(store, -1, n);
+        return true;
+    } catch (const std::bad_alloc&) {
+        for (size_t i = 0; i < done; ++i)
+            if (changes[i].kept == 2) StoreRemove(store, changes[i].second);
+        return false;
+    }
+}
+
+}  // namespace
+
 // The old rectangles that the new one N meets are found through the store's
-// grid, in list order; all others are disjoint from N (and from whatever is
-// trimmed of it), so they keep their place. Each one met is classified
-// against the current N as in a pass over the whole list, the changes are
-// collected first and made only when no stored rectangle covers N.
+// grid; all others are disjoint from N (and from whatever is trimmed of it),
+// so they keep their place. Each one met is classified against the current N
+// as in a pass over the whole list, the changes are collected first and made
+// only when no stored rectangle covers N.
 int32_t RegionAdd(RegionList& list, const Rect& rect, const Rect& bounds) {
     Rect n = rect;
     const Rect area{0, 0, wrap::Sub(bounds.right, bounds.left), wrap::Sub(bounds.bottom, bounds.top)};
@@ -146,55 +207,31 @@ int32_t RegionAdd(RegionList& list, const Rect& rect, const Rect& bounds) {
     if (list.count <= 0) StoreReset(*store, area.right, area.bottom);
 
     try {
-        std::vector<int32_t>& met = store->met;
-        std::vector<RegionChange>& changes = store->changes;
-        std::vector<Rect>& inserted = store->inserted;
-        met.clear();
-        changes.clear();
-        inserted.clear();
-        StoreOverlapping(*store, n, met);
-        for (int32_t node : met) {
-            const Rect e = store->nodes[node].rect;
-            RegionChange change{node, 0, {}};
-            switch (RectClassify(n, e)) {
-                case 16:  // disjoint from what is left of N
-                    continue;
-                case 15:  // already covered: the list stays exactly as it was
-                    return 0;
-                case 0:  // E lies strictly inside N
-                    break;
-                case 7:
-                case 11:
-                case 13:
-                case 14:
-                    TrimNew(n, e);
-                    continue;
-                case 3:
-                case 12:
-                    change.kept = SplitBand(e, n, change.pieces);
-                    break;
-                default:
-                    change.kept = SplitCorner(e, n, change.pieces);
-                    break;
-            }
-            if (change.kept == 2) inserted.push_back(change.pieces[1]);
-            changes.push_back(change);
+        store->met.clear();
+        const bool inListOrder = StoreOverlapping(*store, n, store->met);
+        Plan plan = PlanChanges(*store, inListOrder, n);
+        if (plan == Plan::kNeedsListOrder) {
+            StoreSortInListOrder(*store, store->met);
+            plan = PlanChanges(*store, true, n);
         }
-        inserted.push_back(n);
+        if (plan == Plan::kCovered) return 0;
         int64_t count = list.count + 1;
-        for (const RegionChange& c : changes) count += c.kept - 1;
-        StoreReserve(*store, inserted.data(), static_cast<int32_t>(inserted.size()));
+        for (const RegionChange& c : store->changes) count += c.kept - 1;
         if (!ReserveArray(list, count)) return 0;
-
-        for (const RegionChange& c : changes) {
-            if (c.kept == 0) {
-                StoreRemove(*store, c.node);
-                continue;
+        if (!InsertPieces(*store, n)) return 0;
+        // N swallowing a long list: emptying every cell costs less than
+        // taking each rectangle out of the two or so cells it meets.
+        if (count == 1 && 2 * static_cast<size_t>(list.count) >= store->cells.size()) {
+            StoreKeepOnlyLast(*store);
+        } else {
+            for (const RegionChange& c : store->changes) {
+                if (c.kept == 0) {
+                    StoreRemove(*store, c.node);
+                } else {
+                    StoreReplace(*store, c.node, c.pieces[0]);
+                }
             }
-            StoreReplace(*store, c.node, c.pieces[0]);
-            if (c.kept == 2) StoreInsertAfter(*store, c.node, c.pieces[1]);
         }
-        StoreInsertAfter(*store, -1, n);
         list.count = static_cast<int32_t>(count);
     } catch (const std::bad_alloc&) {
     }

@@ -30,10 +30,9 @@ const Rect* RegionRects(const RegionList& list);
 // (they are disjoint, so composition does not depend on it). Reads only, so
 // threads may ask at once once the list is no longer changing.
 void RegionOverlaps(const RegionList& list, const Rect& area, std::vector<Rect>& out);
-// Drops what the index keeps of rectangles no longer in the list, so that
-// the searches of the RegionOverlaps that follow a run of additions look only
-// at live rectangles.
-void RegionTidyIndex(RegionList& list);
+// The index lists only the rectangles of the list, so there is nothing to
+// tidy before a run of RegionOverlaps.
+inline void RegionTidyIndex(RegionList&) {}
 void RegionClear(RegionList& list);
 // Adds rect clipped to (0, 0, bounds width, bounds height); always 0.
 int32_t RegionAdd(RegionList& list, const Rect& rect, const Rect& bounds);

@@ -1,5 +1,6 @@
 // Rectangle operations and the dirty-region list: exact resulting lists for
-// the edge cases, and a randomised check against a bitmap model.
+// the edge cases, a randomised check against a bitmap model, and long lists
+// against the plain pass.
 #include "film/region.h"
 
 #include <gtest/gtest.h>
@@ -12,31 +13,11 @@
 
 #include "film/rect.h"
 #include "film/region_store.h"
+#include "region_checks.h"
 
 namespace {
 
-using qor::Rect;
-using qor::RegionList;
-using Box = std::array<int32_t, 4>;  // left, top, right, bottom; compares and prints in gtest
-
-Box B(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
-Rect R(const Box& b) { return {b[0], b[1], b[2], b[3]}; }
-
-std::vector<Box> Contents(const RegionList& list) {
-    std::vector<Box> out;
-    for (int32_t i = 0; i < qor::RegionCount(list); ++i) {
-        Rect r;
-        qor::RegionGetRect(list, i, r);
-        out.push_back(B(r));
-    }
-    return out;
-}
-
-struct Region {
-    RegionList list;
-    Region() { qor::RegionInit(list); }
-    ~Region() { qor::RegionDestroy(list); }
-};
+using namespace regioncheck;
 
 TEST(RectTest, Operations) {
     Rect r{0, 0, 10, 10};
@@ -239,53 +220,6 @@ TEST(RegionTest, RandomInsertionsMatchBitmapModel) {
 
 }  // namespace
 
-// The list as a plain pass over every stored rectangle builds it: each old
-// rectangle classified in list order, pieces in its place, the new one last.
-std::vector<Box> ReferenceAdd(std::vector<Box> list, Rect n, const Rect& bounds) {
-    if (qor::RectIntersect(n, {0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top}) != 0)
-        return list;
-    std::vector<Box> out;
-    for (const Box& old : list) {
-        Rect e = R(old);
-        const int32_t code = qor::RectClassify(n, e);
-        if (code == 15) return list;
-        if (code == 16) {
-            out.push_back(old);
-        } else if (code == 7 || code == 11 || code == 13 || code == 14) {
-            if (n.left < e.left)
-                n.right = e.left;
-            else if (n.right > e.right)
-                n.left = e.right;
-            else if (n.top < e.top)
-                n.bottom = e.top;
-            else
-                n.top = e.bottom;
-            out.push_back(old);
-        } else if (code != 0) {
-            Rect x = e;
-            if (code == 3 || code == 12) {
-                if (e.left < n.left || e.right > n.right)
-                    e.right = n.left, x.left = n.right;
-                else
-                    e.bottom = n.top, x.top = n.bottom;
-            } else {
-                if (e.top <= n.top)
-                    e.bottom = n.top, x.top = n.top;
-                else
-                    e.top = n.bottom, x.bottom = std::min(n.bottom, x.bottom);
-                if (e.left <= n.left)
-                    x.right = n.left;
-                else
-                    x.left = n.right;
-            }
-            if (!qor::RectIsEmpty(e)) out.push_back(B(e));
-            if (!qor::RectIsEmpty(x)) out.push_back(B(x));
-        }
-    }
-    out.push_back(B(n));
-    return out;
-}
-
 // The stored rectangles that meet `area`, as the index finds them, sorted.
 std::vector<Box> Overlapping(const RegionList& list, const Rect& area) {
     std::vector<Rect> met;
@@ -308,8 +242,8 @@ std::vector<Box> OverlappingIn(const std::vector<Box>& list, const Rect& area) {
 
 // Long lists on an owner wide enough for many grid cells, with rectangles
 // from slivers to the whole area: the list is the reference's, in order, and
-// the index finds what meets an area, also once it has been tidied between
-// additions.
+// the index finds what meets an area and lists exactly the list, also once
+// it has been tidied between additions.
 TEST(RegionTest, LongListsMatchThePlainPass) {
     std::mt19937 rng(15);
     const Rect bounds{40, 30, 40 + 700, 30 + 500};
@@ -320,11 +254,14 @@ TEST(RegionTest, LongListsMatchThePlainPass) {
         for (int step = 0; step < 700; ++step) {
             const int32_t l = x(rng), t = y(rng);
             const int32_t w = big(rng) == 0 ? 800 : side(rng), h = big(rng) == 0 ? 600 : side(rng);
-            const Rect r{l, t, l + w, t + h};
+            // Half-way, the whole area swallows the long list.
+            const Rect r = step == 350 ? Rect{-1, -1, 701, 501} : Rect{l, t, l + w, t + h};
             qor::RegionAdd(region.list, r, bounds);
             reference = ReferenceAdd(reference, r, bounds);
             ASSERT_EQ(Contents(region.list), reference) << "step " << step << " of round " << round;
             if (step % 50 == 49) qor::RegionTidyIndex(region.list);
+            if (step % 10 == 0) ExpectIndexExact(region.list);
+            if (::testing::Test::HasFailure()) return;
             const int32_t pl = x(rng), pt = y(rng);
             const Rect probe{pl, pt, pl + side(rng), pt + side(rng)};
             ASSERT_EQ(Overlapping(region.list, probe), OverlappingIn(reference, probe))
