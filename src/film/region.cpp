@@ -111,11 +111,6 @@ void RegionGetRect(const RegionList& list, int32_t i, Rect& out) {
     if (i >= 0 && i < list.count) out = RegionRects(list)[i];
 }
 
-void RegionOverlaps(const RegionList& list, const Rect& area, std::vector<Rect>& out) {
-    if (list.count <= 0) return;
-    StoreCollectOverlapping(*list.store, area, out, [](const Rect& r, int32_t) { return r; });
-}
-
 // The array readers see is released; the store keeps its memory for the
 // next rectangles and is emptied by the first of them.
 void RegionClear(RegionList& list) {

@@ -2,7 +2,6 @@
 // A Film's dirty region: pairwise disjoint, non-empty rectangles in the
 // owner's local coordinates, clipped to the owner's area when added.
 #include <cstdint>
-#include <vector>
 
 #include "film/rect.h"
 
@@ -26,13 +25,6 @@ int32_t RegionCount(const RegionList& list);
 void RegionGetRect(const RegionList& list, int32_t i, Rect& out);
 // The rectangles in list order (count of them); null when there are none.
 const Rect* RegionRects(const RegionList& list);
-// Appends to `out` the rectangles that overlap `area`, in no particular order
-// (they are disjoint, so composition does not depend on it). Reads only, so
-// threads may ask at once once the list is no longer changing.
-void RegionOverlaps(const RegionList& list, const Rect& area, std::vector<Rect>& out);
-// The index lists only the rectangles of the list, so there is nothing to
-// tidy before a run of RegionOverlaps.
-inline void RegionTidyIndex(RegionList&) {}
 void RegionClear(RegionList& list);
 // Adds rect clipped to (0, 0, bounds width, bounds height); always 0.
 int32_t RegionAdd(RegionList& list, const Rect& rect, const Rect& bounds);

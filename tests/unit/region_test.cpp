@@ -220,30 +220,9 @@ TEST(RegionTest, RandomInsertionsMatchBitmapModel) {
 
 }  // namespace
 
-// The stored rectangles that meet `area`, as the index finds them, sorted.
-std::vector<Box> Overlapping(const RegionList& list, const Rect& area) {
-    std::vector<Rect> met;
-    qor::RegionOverlaps(list, area, met);
-    std::vector<Box> out;
-    for (const Rect& r : met) out.push_back(B(r));
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-std::vector<Box> OverlappingIn(const std::vector<Box>& list, const Rect& area) {
-    std::vector<Box> out;
-    for (const Box& b : list) {
-        Rect meet = R(b);
-        if (qor::RectIntersect(meet, area) == 0) out.push_back(b);
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 // Long lists on an owner wide enough for many grid cells, with rectangles
 // from slivers to the whole area: the list is the reference's, in order, and
-// the index finds what meets an area and lists exactly the list, also once
-// it has been tidied between additions.
+// the index lists exactly the list.
 TEST(RegionTest, LongListsMatchThePlainPass) {
     std::mt19937 rng(15);
     const Rect bounds{40, 30, 40 + 700, 30 + 500};
@@ -259,13 +238,8 @@ TEST(RegionTest, LongListsMatchThePlainPass) {
             qor::RegionAdd(region.list, r, bounds);
             reference = ReferenceAdd(reference, r, bounds);
             ASSERT_EQ(Contents(region.list), reference) << "step " << step << " of round " << round;
-            if (step % 50 == 49) qor::RegionTidyIndex(region.list);
             if (step % 10 == 0) ExpectIndexExact(region.list);
             if (::testing::Test::HasFailure()) return;
-            const int32_t pl = x(rng), pt = y(rng);
-            const Rect probe{pl, pt, pl + side(rng), pt + side(rng)};
-            ASSERT_EQ(Overlapping(region.list, probe), OverlappingIn(reference, probe))
-                << "step " << step << " of round " << round;
         }
         qor::RegionClear(region.list);  // the emptied store serves the next round's sizes too
     }
