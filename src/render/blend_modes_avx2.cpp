@@ -23,23 +23,11 @@ namespace {
 
 using namespace avx2;
 
-// ---- Byte operations the modes need, for both widths ------------------------
-
-QOR_AVX2_INLINE V128 Xor(V128 a, V128 b) { return _mm_xor_si128(a, b); }
-QOR_AVX2_INLINE V256 Xor(V256 a, V256 b) { return _mm256_xor_si256(a, b); }
-QOR_AVX2_INLINE V128 AddSaturatedUnsigned8(V128 a, V128 b) { return _mm_adds_epu8(a, b); }
-QOR_AVX2_INLINE V256 AddSaturatedUnsigned8(V256 a, V256 b) { return _mm256_adds_epu8(a, b); }
-QOR_AVX2_INLINE V128 MaxUnsigned8(V128 a, V128 b) { return _mm_max_epu8(a, b); }
-QOR_AVX2_INLINE V256 MaxUnsigned8(V256 a, V256 b) { return _mm256_max_epu8(a, b); }
-// All ones in the bytes of 128 and above.
-QOR_AVX2_INLINE V128 HighBytes(V128 a) { return _mm_cmpgt_epi8(V128{}, a); }
-QOR_AVX2_INLINE V256 HighBytes(V256 a) { return _mm256_cmpgt_epi8(V256{}, a); }
-
 // round(s * d / 255) in 16-bit lanes: t = s * d + 128 < 2^16, then
 // (t + (t >> 8)) >> 8.
 template <typename V>
 QOR_AVX2_INLINE V MultiplyLanes(V s, V d) {
-    const V t = Add16(MulLow16(s, d), Lanes16<V>(128));
+    const V t = Add16(MulLow16(s, d), Splat16<V>(128));
     return ShiftRight16<8>(Add16(t, ShiftRight16<8>(t)));
 }
 template <typename V>
@@ -51,7 +39,7 @@ QOR_AVX2_INLINE V Multiply(V s, V d) {
 // result where d >= 128, which turns its screen half into a multiply.
 template <BlendMode mode, typename V>
 QOR_AVX2_INLINE V BlendBytes(V s, V d) {
-    const V full = Bytes<V>(255);
+    const V full = SplatBytes<V>(255);
     switch (mode) {
         case BlendMode::kNormal:
             return s;
@@ -89,7 +77,7 @@ struct PlainModeBlock {
     QOR_AVX2_INLINE void operator()(uint8_t* dst, uint8_t*, const BlockInput& in) const {
         const V k = w.Weights(in.srcAlpha);
         if (All(Equal8(k, V{}))) return;
-        const V copy = Equal8(k, Bytes<V>(255));  // k = 255 puts B down exactly
+        const V copy = Equal8(k, SplatBytes<V>(255));  // k = 255 puts B down exactly
         const Colour<V> s = LoadColour<V>(in.src);
         Colour<V> d = LoadColour<V>(in.dst);
         QOR_EACH_OF_3
@@ -132,13 +120,13 @@ struct AccumulateModeBlock {
         const V k = w.Weights(in.srcAlpha);
         const V skipped = Equal8(k, V{});
         if (All(skipped)) return;
-        const V f = Load<V>(in.dstAlpha);
+        const V f = LoadBytes<V>(in.dstAlpha);
         const V fresh = AndNot(skipped, Equal8(f, V{}));
-        Store(dstAlpha, Select8(Mix(f, Bytes<V>(255), k), k, fresh));
+        StoreBytes(dstAlpha, Select8(Mix(f, SplatBytes<V>(255), k), k, fresh));
         // The mode as far as the group holds something, w = f + (f >> 7):
         // a byte for f up to 254, and B itself where f = 255 (w = 256).
         const V held = Sub8(f, HighBytes(f));
-        const V whole = Equal8(f, Bytes<V>(255));
+        const V whole = Equal8(f, SplatBytes<V>(255));
         const Colour<V> s = LoadColour<V>(in.src);
         Colour<V> d = LoadColour<V>(in.dst);
         QOR_EACH_OF_3

@@ -40,7 +40,7 @@ struct PlainBlock {
     QOR_AVX2_INLINE void operator()(uint8_t* dst, uint8_t*, const BlockInput& in) const {
         const V k = w.Weights(in.srcAlpha);
         if (All(Equal8(k, V{}))) return;
-        const V copy = Equal8(k, Bytes<V>(255));  // k = 255 copies the source pixel
+        const V copy = Equal8(k, SplatBytes<V>(255));  // k = 255 copies the source pixel
         if (All(copy)) {
             CopyColour<V>(dst, in.src);
             return;
@@ -71,7 +71,7 @@ struct AdjustBlock {
         if (All(Equal8(k, V{}))) return;
         const Colour<V> c = adjust.template Adjust<brighten, saturate>(LoadColour<V>(in.src));
         Colour<V> d = LoadColour<V>(in.dst);
-        if (All(Equal8(k, Bytes<V>(255)))) {  // an opaque block
+        if (All(Equal8(k, SplatBytes<V>(255)))) {  // an opaque block
             QOR_EACH_OF_3
             for (int v = 0; v < 3; ++v) d.v[v] = MixAtFull(d.v[v], c.v[v]);
         } else {
@@ -101,31 +101,31 @@ struct AccumulateBlock {
         const V k = w.Weights(in.srcAlpha);
         const V skipped = Equal8(k, V{});
         if (All(skipped)) return;
-        const V f = Load<V>(in.dstAlpha);
+        const V f = LoadBytes<V>(in.dstAlpha);
         // A transparent destination (f = 0) under a weight takes the source
         // colour and f = k; elsewhere f = f + ((255 - f) * k >> 8).
         const V fresh = AndNot(skipped, Equal8(f, V{}));
         if (All(fresh)) {
             CopyColour<V>(dst, in.src);
-            Store(dstAlpha, k);
+            StoreBytes(dstAlpha, k);
             return;
         }
         const Colour<V> s = LoadColour<V>(in.src);
         Colour<V> d = LoadColour<V>(in.dst);
-        if (None(fresh) && All(Equal8(k, Bytes<V>(255)))) {  // an opaque block onto held pixels
-            Store(dstAlpha, MixAtFull(f, Bytes<V>(255)));
+        if (None(fresh) && All(Equal8(k, SplatBytes<V>(255)))) {  // an opaque block onto held pixels
+            StoreBytes(dstAlpha, MixAtFull(f, SplatBytes<V>(255)));
             QOR_EACH_OF_3
             for (int v = 0; v < 3; ++v) d.v[v] = MixAtFull(d.v[v], s.v[v]);
             StoreColour(dst, d);
             return;
         }
-        const V mixed = Mix(f, Bytes<V>(255), k);
+        const V mixed = Mix(f, SplatBytes<V>(255), k);
         if (None(fresh)) {  // the common case inside a group that already holds something
-            Store(dstAlpha, mixed);
+            StoreBytes(dstAlpha, mixed);
             QOR_EACH_OF_3
             for (int v = 0; v < 3; ++v) d.v[v] = Mix(d.v[v], s.v[v], w.Spread(k, v));
         } else {
-            Store(dstAlpha, Select8(mixed, k, fresh));
+            StoreBytes(dstAlpha, Select8(mixed, k, fresh));
             QOR_EACH_OF_3
             for (int v = 0; v < 3; ++v)
                 d.v[v] = Select8(Mix(d.v[v], s.v[v], w.Spread(k, v)), s.v[v], w.Spread(fresh, v));
