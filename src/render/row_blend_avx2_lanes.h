@@ -1,9 +1,10 @@
 #pragma once
 // The AVX2 lanes of the row blenders, written once for 128-bit and 256-bit
-// vectors on the operations of vector_lanes.h: pixels of colour as three
-// vectors of bytes, their weights, the exact mix and the colour adjustment.
-// Shared by the normal blenders and the blend modes; x86 only, for code
-// built with the target attributes below.
+// vectors: pixels of colour as three vectors of bytes, their weights, and
+// their channels gathered for the colour adjustment (the mix and the
+// adjustment itself: row_blend_lanes.h). Shared by the normal blenders and
+// the blend modes; x86 only, for code built with the target attributes
+// below, and private to the file that includes it.
 //
 // Layout: 16 pixels are 48 colour bytes in three 128-bit vectors, and their
 // 16 alpha bytes line up with them through one shuffle per vector. A 256-bit
@@ -15,16 +16,15 @@
 #include <array>
 #include <cstdint>
 
-#include "render/vector_lanes.h"
-
 #define QOR_AVX2 __attribute__((target("avx2")))
 // Helpers are always inlined, as the lanes are.
 #define QOR_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
-// The loops over a pixel block's three vectors (or channels) must be
-// unrolled, or the vectors go through memory.
-#define QOR_EACH_OF_3 _Pragma("GCC unroll 3")
+
+#define QOR_LANES_INLINE QOR_AVX2_INLINE
+#include "render/row_blend_lanes.h"
 
 namespace qor::avx2 {
+namespace {
 
 // Pixels per vector: one per alpha byte.
 template <typename V>
@@ -122,27 +122,6 @@ QOR_AVX2_INLINE void CopyColour(uint8_t* dst, const uint8_t* src) {
     for (int v = 0; v < 3; ++v) StoreBytes(dst + kPixels<V> * v, LoadBytes<V>(src + kPixels<V> * v));
 }
 
-// d + ((s - d) * k >> 8) for every byte, each with its own weight byte, on
-// the even and the odd bytes of the 16-bit lanes apart, so that nothing is
-// widened: the even byte's difference x times k is taken as the high half of
-// x * 256k, whose low byte is (x * k >> 8) mod 256 for a negative x as well;
-// the odd byte's is the low half of x * k, whose high byte is the same. The
-// two bytes go back together and onto d as bytes.
-template <typename V>
-QOR_AVX2_INLINE V Mix(V d, V s, V k) {
-    const V low = Splat16<V>(0x00FF);
-    const V even = MulHighUnsigned16(Sub16(And(s, low), And(d, low)), ShiftLeft16<8>(k));
-    const V odd = MulLow16(Sub16(ShiftRight16<8>(s), ShiftRight16<8>(d)), ShiftRight16<8>(k));
-    return Add8(d, EvenOddBytes(even, odd));
-}
-
-// The mix at k = 255 for every byte: 256 d + (s - d) * 255 is 256 s - (s - d),
-// whose bits 8..15 are s, less one where s > d. No weights, no products.
-template <typename V>
-QOR_AVX2_INLINE V MixAtFull(V d, V s) {
-    return Sub8(s, MinUnsigned8(SubSaturatedUnsigned8(s, d), SplatBytes<V>(1)));
-}
-
 // What every blender needs for a row: the weights' factor and the spread
 // shuffles, kept in registers.
 template <typename V>
@@ -169,96 +148,23 @@ struct Weighting {
     QOR_AVX2_INLINE V Spread(V perPixel, int v) const { return Shuffle8(perPixel, spread[v]); }
 };
 
-inline bool ByteWeights(int32_t opacity) { return opacity >= 0 && opacity <= 256; }
-
 // ---- Colour adjustment ----------------------------------------------------
 //
 // The three channels are gathered into vectors of their own (16-bit lanes),
-// adjusted there, and scattered back. How each step is computed depends on
-// the range of its weight, so the rows are built for every pair of ranges
-// and one is picked per row.
-
-enum class Scale {
-    kNone,    // 256: the step changes nothing
-    kShift,   // 1, 2, 4 .. 128: x * 2^j >> 8 is a shift of x by 8 - j (128 is every Film's default)
-    kNarrow,  // the product of a channel and the weight fits 16 bits
-    kWide,    // it needs the high half of the product as well
-};
-constexpr int kScales = 4;
-
-// The j of a weight 2^j below 256, or -1.
-inline int PowerOfTwo(int32_t w) {
-    for (int j = 0; j < 8; ++j)
-        if (w == 1 << j) return j;
-    return -1;
-}
-
-// Brightness 0..255 keeps x * b below 2^16; up to 65535 the product has 24 bits.
-inline bool VectorBrightness(int32_t b) { return b >= 0 && b <= 65535; }
-inline Scale BrightnessScale(int32_t b) {
-    return b == 256             ? Scale::kNone
-           : PowerOfTwo(b) >= 0 ? Scale::kShift
-           : b < 256            ? Scale::kNarrow
-                                : Scale::kWide;
-}
-// A channel lies at most 170 from the mean of three (255, 0, 0), so with
-// |s| <= 192 the product (x - mean) * s fits 16 bits.
-inline bool VectorSaturation(int32_t s) { return s >= INT16_MIN && s <= INT16_MAX; }
-inline Scale SaturationScale(int32_t s) {
-    return s == 256                ? Scale::kNone
-           : PowerOfTwo(s) >= 0    ? Scale::kShift
-           : s >= -192 && s <= 192 ? Scale::kNarrow
-                                   : Scale::kWide;
-}
-inline bool VectorAdjust(int32_t b, int32_t s) { return VectorBrightness(b) && VectorSaturation(s); }
-
-// Where the row for a pair of weights stands in a table of kScales * kScales
-// rows built for every pair of scales.
-inline int ScaleIndex(int32_t b, int32_t s) {
-    return static_cast<int>(BrightnessScale(b)) * kScales + static_cast<int>(SaturationScale(s));
-}
+// adjusted there, and scattered back.
 
 template <typename V>
 struct Adjuster {
-    V brightness, saturation;               // in 16-bit lanes
-    V128 brightnessShift, saturationShift;  // 8 - j for weights 2^j
+    ChannelAdjuster<V> channels;
     V gather[3][3], scatter[3][3];
 
-    QOR_AVX2_INLINE Adjuster(int32_t b, int32_t s)
-        : brightness(Splat16<V>(b)),
-          saturation(Splat16<V>(s)),
-          brightnessShift(_mm_cvtsi32_si128(8 - PowerOfTwo(b))),
-          saturationShift(_mm_cvtsi32_si128(8 - PowerOfTwo(s))) {
+    QOR_AVX2_INLINE Adjuster(int32_t b, int32_t s) : channels(b, s) {
         QOR_EACH_OF_3
         for (int v = 0; v < 3; ++v) QOR_EACH_OF_3
         for (int c = 0; c < 3; ++c) {
             gather[v][c] = EveryHalf<V>(kGather[v][c]);
             scatter[v][c] = EveryHalf<V>(kScatter[v][c]);
         }
-    }
-
-    // x * brightness >> 8, clamped to 255.
-    template <Scale scale>
-    QOR_AVX2_INLINE V Brighten(V x) const {
-        if (scale == Scale::kShift) return ShiftRightBy16(x, brightnessShift);
-        const V low = MulLow16(x, brightness);
-        if (scale == Scale::kNarrow) return ShiftRight16<8>(low);
-        // Bits 8..23 of the 24-bit product, then the unsigned minimum.
-        const V q = Or(ShiftRight16<8>(low), ShiftLeft16<8>(MulHighUnsigned16(x, brightness)));
-        return MinUnsigned16(q, Splat16<V>(255));
-    }
-
-    // mean + ((x - mean) * saturation >> 8), left unclamped in a signed lane
-    // (saturating at the lane's limits, far beyond 0..255).
-    template <Scale scale>
-    QOR_AVX2_INLINE V Saturate(V x, V mean) const {
-        const V d = Sub16(x, mean);
-        if (scale == Scale::kShift) return Add16(mean, ShiftRightSignedBy16(d, saturationShift));
-        const V low = MulLow16(d, saturation);
-        const V q = scale == Scale::kNarrow
-                        ? ShiftRightSigned16<8>(low)
-                        : Or(ShiftRight16<8>(low), ShiftLeft16<8>(MulHighSigned16(d, saturation)));
-        return AddSaturated16(mean, q);
     }
 
     // ColourAdjust of a block; narrowing back to bytes clamps to 0..255.
@@ -272,23 +178,7 @@ struct Adjuster {
             lanes[c][0] = WidenLow(plane);
             lanes[c][1] = WidenHigh(plane);
         }
-        if (brighten != Scale::kNone) {
-            QOR_EACH_OF_3
-            for (int c = 0; c < 3; ++c) {
-                lanes[c][0] = Brighten<brighten>(lanes[c][0]);
-                lanes[c][1] = Brighten<brighten>(lanes[c][1]);
-            }
-        }
-        if (saturate != Scale::kNone) {
-            const V third = Splat16<V>(0xAAAB);  // n / 3 = n * 0xAAAB >> 17
-            QOR_EACH_OF_3
-            for (int h = 0; h < 2; ++h) {
-                const V sum = Add16(Add16(lanes[0][h], lanes[1][h]), lanes[2][h]);
-                const V mean = ShiftRight16<1>(MulHighUnsigned16(sum, third));
-                QOR_EACH_OF_3
-                for (int c = 0; c < 3; ++c) lanes[c][h] = Saturate<saturate>(lanes[c][h], mean);
-            }
-        }
+        channels.template Adjust<brighten, saturate>(lanes);
         V planes[3];
         QOR_EACH_OF_3
         for (int c = 0; c < 3; ++c) planes[c] = Narrow(lanes[c][0], lanes[c][1]);
@@ -301,4 +191,5 @@ struct Adjuster {
     }
 };
 
+}  // namespace
 }  // namespace qor::avx2

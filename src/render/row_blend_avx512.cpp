@@ -31,7 +31,7 @@ struct PlainBlock {
     QOR_AVX512_INLINE void operator()(int32_t i, const Extent& e) const {
         const V k = w.Weights(Load(row.srcAlpha + i, e.alpha));
         if (NoneWeighted(k)) return;
-        const V full = Bytes(255);  // k = 255 copies the source pixel
+        const V full = SplatBytes<V>(255);  // k = 255 copies the source pixel
         const Mask copy = _mm512_cmpeq_epi8_mask(k, full);
         uint8_t* dst = row.dst + 3 * i;
         const Colour s = LoadColour(row.src + 3 * i, e);
@@ -59,7 +59,7 @@ struct AdjustBlock {
         uint8_t* dst = row.dst + 3 * i;
         const Colour c = adjust.template Adjust<brighten, saturate>(LoadColour(row.src + 3 * i, e));
         Colour d = LoadColour(dst, e);
-        if (_mm512_cmpeq_epi8_mask(k, Bytes(255)) == e.alpha) {  // an opaque block
+        if (_mm512_cmpeq_epi8_mask(k, SplatBytes<V>(255)) == e.alpha) {  // an opaque block
             QOR_EACH_OF_3
             for (int v = 0; v < 3; ++v) d.v[v] = MixAtFull(d.v[v], c.v[v]);
         } else {
@@ -98,7 +98,7 @@ struct AccumulateBlock {
             StoreColour(dst, s, e);
             return Store(dstAlpha, k, e.alpha);
         }
-        const V full = Bytes(255);
+        const V full = SplatBytes<V>(255);
         Colour d = LoadColour(dst, e);
         if (!fresh && _mm512_cmpeq_epi8_mask(k, full) == e.alpha) {  // an opaque block onto held pixels
             Store(dstAlpha, MixAtFull(f, full), e.alpha);
@@ -129,7 +129,7 @@ QOR_AVX512 void AccumulateRowBlendAvx512(const RowSpan& row, int32_t count) {
     WalkRow(count, AccumulateBlock{row, Weighting(row.opacity)});
 }
 
-// The adjusting rows, built for every pair of scales (avx2::ScaleIndex).
+// The adjusting rows, built for every pair of scales (ScaleIndex).
 template <Scale brighten, Scale saturate>
 QOR_AVX512 void AdjustBlendRow(const RowSpan& row, int32_t count) {
     WalkRow(count, AdjustBlock<brighten, saturate>{row, Weighting(row.opacity),
@@ -141,8 +141,6 @@ QOR_AVX512 void AdjustCopyRow(uint8_t* dst, const uint8_t* src, int32_t count, i
                               int32_t saturation) {
     WalkRow(count, AdjustCopyBlock<brighten, saturate>{dst, src, Adjuster(brightness, saturation)});
 }
-
-using avx2::kScales;
 
 template <int... i>
 constexpr std::array<RowBlender, sizeof...(i)> BlendTable(std::integer_sequence<int, i...>) {
@@ -156,18 +154,18 @@ constexpr auto kAdjustBlends = BlendTable(std::make_integer_sequence<int, kScale
 constexpr auto kAdjustCopies = CopyTable(std::make_integer_sequence<int, kScales * kScales>());
 
 void AdjustRowBlendAvx512(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity) || !avx2::VectorAdjust(row.brightness, row.saturation) ||
+    if (!ByteWeights(row.opacity) || !VectorAdjust(row.brightness, row.saturation) ||
         RowReadsItsOutput(row, count, false))
         return Avx2().adjust(row, count);
-    kAdjustBlends[avx2::ScaleIndex(row.brightness, row.saturation)](row, count);
+    kAdjustBlends[ScaleIndex(row.brightness, row.saturation)](row, count);
 }
 
 void ColourAdjustRowAvx512(uint8_t* dst, const uint8_t* src, int32_t count, int32_t brightness,
                            int32_t saturation) {
-    if ((brightness == 256 && saturation == 256) || !avx2::VectorAdjust(brightness, saturation) ||
+    if ((brightness == 256 && saturation == 256) || !VectorAdjust(brightness, saturation) ||
         ColourRowsOverlap(dst, src, count))
         return Avx2().adjustCopy(dst, src, count, brightness, saturation);
-    kAdjustCopies[avx2::ScaleIndex(brightness, saturation)](dst, src, count, brightness, saturation);
+    kAdjustCopies[ScaleIndex(brightness, saturation)](dst, src, count, brightness, saturation);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 
 #include <cstdint>
 
+#include "render/row_blend_ranges.h"
+
 namespace qor::sse2 {
 
 constexpr int32_t kLanes = 8;
@@ -162,9 +164,6 @@ inline __m128i Saturate(__m128i x, __m128i mean, __m128i w) {
     return _mm_min_epi16(_mm_max_epi16(y, _mm_setzero_si128()), Splat(255));
 }
 
-inline bool VectorBrightness(int32_t b) { return b >= 0 && b <= 65535; }
-inline bool VectorSaturation(int32_t s) { return s >= INT16_MIN && s <= INT16_MAX; }
-
 // ColourAdjust of eight pixels; the caller has checked the weights' ranges.
 inline Colour8 AdjustEight(Colour8 c, int32_t brightness, int32_t saturation) {
     static const AdjustConstants k;
@@ -194,10 +193,6 @@ inline Colour8 AdjustEight(Colour8 c, int32_t brightness, int32_t saturation) {
         }
     }
     return c;
-}
-
-inline bool VectorAdjust(int32_t brightness, int32_t saturation) {
-    return VectorBrightness(brightness) && VectorSaturation(saturation);
 }
 
 }  // namespace qor::sse2
