@@ -1,6 +1,6 @@
 // The blend-mode rows thirty-two pixels at a time with AVX2 (sixteen in
 // 128-bit vectors for rows of 16 to 31 pixels), for processors that have it.
-// Each mode works on the colour bytes as they lie (row_blend_avx2_lanes.h);
+// Each mode works on the colour bytes as they lie (blend_mode_lanes.h);
 // the blocks follow the normal AVX2 blocks with B(s, d) in place of s and
 // give exactly the bytes of the reference rows (blend_modes.cpp). Shorter
 // rows, weights that do not fit a byte and rows that read their own output go
@@ -13,6 +13,8 @@
 #include <utility>
 
 #include "render/row_blend_avx2_lanes.h"
+// The modes on the set's attributes (QOR_LANES_INLINE).
+#include "render/blend_mode_lanes.h"
 
 #define QOR_BLOCK_INLINE QOR_AVX2_INLINE
 #include "render/row_blocks.h"
@@ -22,49 +24,6 @@ namespace qor {
 namespace {
 
 using namespace avx2;
-
-// round(s * d / 255) in 16-bit lanes: t = s * d + 128 < 2^16, then
-// (t + (t >> 8)) >> 8.
-template <typename V>
-QOR_AVX2_INLINE V MultiplyLanes(V s, V d) {
-    const V t = Add16(MulLow16(s, d), Splat16<V>(128));
-    return ShiftRight16<8>(Add16(t, ShiftRight16<8>(t)));
-}
-template <typename V>
-QOR_AVX2_INLINE V Multiply(V s, V d) {
-    return Narrow(MultiplyLanes(WidenLow(s), WidenLow(d)), MultiplyLanes(WidenHigh(s), WidenHigh(d)));
-}
-
-// B(s, d) per byte. 255 - x is x ^ 255; overlay flips both inputs and the
-// result where d >= 128, which turns its screen half into a multiply.
-template <BlendMode mode, typename V>
-QOR_AVX2_INLINE V BlendBytes(V s, V d) {
-    const V full = SplatBytes<V>(255);
-    switch (mode) {
-        case BlendMode::kNormal:
-            return s;
-        case BlendMode::kAdd:
-            return AddSaturatedUnsigned8(s, d);
-        case BlendMode::kSubtract:
-            return SubSaturatedUnsigned8(d, s);
-        case BlendMode::kMultiply:
-            return Multiply(s, d);
-        case BlendMode::kScreen:
-            return Xor(Multiply(Xor(s, full), Xor(d, full)), full);
-        case BlendMode::kOverlay: {
-            const V flip = HighBytes(d);
-            const V low = Xor(d, flip);  // 0..127
-            return Xor(Multiply(Xor(s, flip), Add8(low, low)), flip);
-        }
-        case BlendMode::kDarken:
-            return MinUnsigned8(s, d);
-        case BlendMode::kLighten:
-            return MaxUnsigned8(s, d);
-        case BlendMode::kDifference:
-            return Or(SubSaturatedUnsigned8(s, d), SubSaturatedUnsigned8(d, s));
-    }
-    return s;
-}
 
 // ---- The blocks ------------------------------------------------------------
 

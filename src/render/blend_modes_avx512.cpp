@@ -1,6 +1,6 @@
 // The blend-mode rows sixty-four pixels at a time with AVX-512 (F, BW, VL and
 // VBMI), for processors that have them. Each mode works on the colour bytes
-// as they lie (row_blend_avx512_lanes.h); the blocks follow the normal
+// as they lie (blend_mode_lanes.h); the blocks follow the normal
 // AVX-512 blocks with B(s, d) in place of s and give exactly the bytes of the
 // reference rows (blend_modes.cpp). Weights that do not fit a byte,
 // adjustments beyond the lanes and rows that read their own output go to the
@@ -13,54 +13,14 @@
 #include <utility>
 
 #include "render/row_blend_avx512_lanes.h"
+// The modes on the set's attributes (QOR_LANES_INLINE).
+#include "render/blend_mode_lanes.h"
 
 namespace qor {
 
 namespace {
 
 using namespace avx512;
-
-// round(s * d / 255) for every byte: per 16-bit lane t = s * d + 128 < 2^16,
-// then (t + (t >> 8)) >> 8, for the even bytes and the odd bytes apart. The
-// odd bytes' result is bits 8..15 of t + (t >> 8), already in place.
-QOR_AVX512_INLINE V Multiply(V s, V d) {
-    const V low = Splat16<V>(0x00FF), half = Splat16<V>(128);
-    const V even = Add16(MulLow16(And(s, low), And(d, low)), half);
-    const V odd = Add16(MulLow16(ShiftRight16<8>(s), ShiftRight16<8>(d)), half);
-    return EvenOddBytes(ShiftRight16<8>(Add16(even, ShiftRight16<8>(even))),
-                        Add16(odd, ShiftRight16<8>(odd)));
-}
-
-// B(s, d) per byte. 255 - x is x ^ 255; overlay flips both inputs and the
-// result where d >= 128, which turns its screen half into a multiply.
-template <BlendMode mode>
-QOR_AVX512_INLINE V BlendBytes(V s, V d) {
-    const V full = SplatBytes<V>(255);
-    switch (mode) {
-        case BlendMode::kNormal:
-            return s;
-        case BlendMode::kAdd:
-            return AddSaturatedUnsigned8(s, d);
-        case BlendMode::kSubtract:
-            return SubSaturatedUnsigned8(d, s);
-        case BlendMode::kMultiply:
-            return Multiply(s, d);
-        case BlendMode::kScreen:
-            return Xor(Multiply(Xor(s, full), Xor(d, full)), full);
-        case BlendMode::kOverlay: {
-            const V flip = HighBytes(d);
-            const V low = Xor(d, flip);  // 0..127
-            return Xor(Multiply(Xor(s, flip), Add8(low, low)), flip);
-        }
-        case BlendMode::kDarken:
-            return MinUnsigned8(s, d);
-        case BlendMode::kLighten:
-            return MaxUnsigned8(s, d);
-        case BlendMode::kDifference:
-            return Or(SubSaturatedUnsigned8(s, d), SubSaturatedUnsigned8(d, s));
-    }
-    return s;
-}
 
 // ---- The blocks ------------------------------------------------------------
 
