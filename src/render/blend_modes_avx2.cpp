@@ -100,8 +100,6 @@ struct AccumulateModeBlock {
 
 // ---- The rows ---------------------------------------------------------------
 
-constexpr int32_t kShortest = kPixels<V128>;
-
 inline RowBlender Sse2Row(BlendMode mode, RowBlendKind kind) {
     return Sse2BlendRows()->rows[static_cast<int>(mode)][static_cast<int>(kind)];
 }
@@ -117,22 +115,20 @@ QOR_AVX2_INLINE void ModeBlocks(const RowSpan& row, int32_t count, uint8_t* dstA
 
 template <BlendMode mode>
 QOR_AVX2 void PlainModeRowAvx2(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity) || count < kShortest || RowReadsItsOutput(row, count, false))
-        return Sse2Row(mode, RowBlendKind::kPlain)(row, count);
+    if (!BlocksTakeRow(row, count, kShortest, false)) return Sse2Row(mode, RowBlendKind::kPlain)(row, count);
     ModeBlocks<PlainModeBlock, mode>(row, count, nullptr);
 }
 
 template <BlendMode mode>
 QOR_AVX2 void AdjustModeRowAvx2(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity) || !VectorAdjust(row.brightness, row.saturation) || count < kShortest ||
-        RowReadsItsOutput(row, count, false))
+    if (!VectorAdjust(row.brightness, row.saturation) || !BlocksTakeRow(row, count, kShortest, false))
         return Sse2Row(mode, RowBlendKind::kAdjust)(row, count);
     ModeBlocks<AdjustModeBlock, mode>(row, count, nullptr);
 }
 
 template <BlendMode mode>
 QOR_AVX2 void AccumulateModeRowAvx2(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity) || count < kShortest || RowReadsItsOutput(row, count, true))
+    if (!BlocksTakeRow(row, count, kShortest, true))
         return Sse2Row(mode, RowBlendKind::kAccumulate)(row, count);
     ModeBlocks<AccumulateModeBlock, mode>(row, count, row.dstAlpha);
 }

@@ -107,15 +107,13 @@ inline RowBlender Avx2Row(BlendMode mode, RowBlendKind kind) {
 
 template <BlendMode mode>
 QOR_AVX512 void PlainModeRowAvx512(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity) || RowReadsItsOutput(row, count, false))
-        return Avx2Row(mode, RowBlendKind::kPlain)(row, count);
+    if (!BlocksTakeRow(row, count, kShortest, false)) return Avx2Row(mode, RowBlendKind::kPlain)(row, count);
     WalkRow(count, PlainModeBlock<mode>{row, Weighting(row.opacity)});
 }
 
 template <BlendMode mode>
 QOR_AVX512 void AdjustModeRowAvx512(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity) || !VectorAdjust(row.brightness, row.saturation) ||
-        RowReadsItsOutput(row, count, false))
+    if (!VectorAdjust(row.brightness, row.saturation) || !BlocksTakeRow(row, count, kShortest, false))
         return Avx2Row(mode, RowBlendKind::kAdjust)(row, count);
     WalkRow(count,
             AdjustModeBlock<mode>{row, Weighting(row.opacity), Adjuster(row.brightness, row.saturation)});
@@ -123,7 +121,7 @@ QOR_AVX512 void AdjustModeRowAvx512(const RowSpan& row, int32_t count) {
 
 template <BlendMode mode>
 QOR_AVX512 void AccumulateModeRowAvx512(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity) || RowReadsItsOutput(row, count, true))
+    if (!BlocksTakeRow(row, count, kShortest, true))
         return Avx2Row(mode, RowBlendKind::kAccumulate)(row, count);
     WalkRow(count, AccumulateModeBlock<mode>{row, Weighting(row.opacity)});
 }

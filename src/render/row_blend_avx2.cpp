@@ -13,9 +13,7 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 
-#include <array>
 #include <cstdint>
-#include <utility>
 
 #include "render/row_blend_avx2_lanes.h"
 
@@ -140,11 +138,8 @@ struct AccumulateBlock {
 // ones; shorter rows, weights that do not fit a byte and rows that read their
 // own output go to the SSE2 set.
 
-constexpr int32_t kShortest = kPixels<V128>;
-
 QOR_AVX2 void PlainRowBlendAvx2(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity) || count < kShortest || RowReadsItsOutput(row, count, false))
-        return Sse2().plain(row, count);
+    if (!BlocksTakeRow(row, count, kShortest, false)) return Sse2().plain(row, count);
     if (count >= kPixels<V256>)
         BlocksOverRow(row.dst, nullptr, row.src, row.srcAlpha, count,
                       PlainBlock<V256>{Weighting<V256>(row.opacity)});
@@ -154,8 +149,7 @@ QOR_AVX2 void PlainRowBlendAvx2(const RowSpan& row, int32_t count) {
 }
 
 QOR_AVX2 void AccumulateRowBlendAvx2(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity) || count < kShortest || RowReadsItsOutput(row, count, true))
-        return Sse2().accumulate(row, count);
+    if (!BlocksTakeRow(row, count, kShortest, true)) return Sse2().accumulate(row, count);
     if (count >= kPixels<V256>)
         BlocksOverRow(row.dst, row.dstAlpha, row.src, row.srcAlpha, count,
                       AccumulateBlock<V256>{Weighting<V256>(row.opacity)});
@@ -194,28 +188,20 @@ QOR_AVX2 void AdjustCopyRow(uint8_t* dst, const uint8_t* src, int32_t count, int
         AdjustCopyBlocks<V128, brighten, saturate>(dst, src, count, brightness, saturation);
 }
 
-template <int... i>
-constexpr std::array<RowBlender, sizeof...(i)> BlendTable(std::integer_sequence<int, i...>) {
-    return {AdjustBlendRow<Scale(i / kScales), Scale(i % kScales)>...};
-}
-template <int... i>
-constexpr std::array<RowAdjuster, sizeof...(i)> CopyTable(std::integer_sequence<int, i...>) {
-    return {AdjustCopyRow<Scale(i / kScales), Scale(i % kScales)>...};
-}
-constexpr auto kAdjustBlends = BlendTable(std::make_integer_sequence<int, kScales * kScales>());
-constexpr auto kAdjustCopies = CopyTable(std::make_integer_sequence<int, kScales * kScales>());
+constexpr auto kAdjustBlends = EveryScalePair<RowBlender>(
+    []<Scale brighten, Scale saturate> { return AdjustBlendRow<brighten, saturate>; });
+constexpr auto kAdjustCopies = EveryScalePair<RowAdjuster>(
+    []<Scale brighten, Scale saturate> { return AdjustCopyRow<brighten, saturate>; });
 
 void AdjustRowBlendAvx2(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity) || !VectorAdjust(row.brightness, row.saturation) || count < kShortest ||
-        RowReadsItsOutput(row, count, false))
+    if (!VectorAdjust(row.brightness, row.saturation) || !BlocksTakeRow(row, count, kShortest, false))
         return Sse2().adjust(row, count);
     kAdjustBlends[ScaleIndex(row.brightness, row.saturation)](row, count);
 }
 
 void ColourAdjustRowAvx2(uint8_t* dst, const uint8_t* src, int32_t count, int32_t brightness,
                          int32_t saturation) {
-    if ((brightness == 256 && saturation == 256) || !VectorAdjust(brightness, saturation) ||
-        count < kShortest || ColourRowsOverlap(dst, src, count))
+    if (!AdjustCopyBlocksTakeRow(dst, src, count, kShortest, brightness, saturation))
         return Sse2().adjustCopy(dst, src, count, brightness, saturation);
     kAdjustCopies[ScaleIndex(brightness, saturation)](dst, src, count, brightness, saturation);
 }

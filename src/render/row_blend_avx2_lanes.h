@@ -30,6 +30,9 @@ namespace {
 template <typename V>
 constexpr int32_t kPixels = static_cast<int32_t>(sizeof(V));
 
+// The shortest row the blocks take: one 128-bit block.
+constexpr int32_t kShortest = kPixels<V128>;
+
 // ---- Shuffle tables --------------------------------------------------------
 
 using Mask16 = std::array<uint8_t, 16>;

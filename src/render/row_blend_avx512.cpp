@@ -9,9 +9,7 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 
-#include <array>
 #include <cstdint>
-#include <utility>
 
 #include "render/row_blend_avx512_lanes.h"
 
@@ -119,13 +117,12 @@ struct AccumulateBlock {
 // ---- The blenders ---------------------------------------------------------
 
 QOR_AVX512 void PlainRowBlendAvx512(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity) || RowReadsItsOutput(row, count, false)) return Avx2().plain(row, count);
+    if (!BlocksTakeRow(row, count, kShortest, false)) return Avx2().plain(row, count);
     WalkRow(count, PlainBlock{row, Weighting(row.opacity)});
 }
 
 QOR_AVX512 void AccumulateRowBlendAvx512(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity) || RowReadsItsOutput(row, count, true))
-        return Avx2().accumulate(row, count);
+    if (!BlocksTakeRow(row, count, kShortest, true)) return Avx2().accumulate(row, count);
     WalkRow(count, AccumulateBlock{row, Weighting(row.opacity)});
 }
 
@@ -142,28 +139,20 @@ QOR_AVX512 void AdjustCopyRow(uint8_t* dst, const uint8_t* src, int32_t count, i
     WalkRow(count, AdjustCopyBlock<brighten, saturate>{dst, src, Adjuster(brightness, saturation)});
 }
 
-template <int... i>
-constexpr std::array<RowBlender, sizeof...(i)> BlendTable(std::integer_sequence<int, i...>) {
-    return {AdjustBlendRow<Scale(i / kScales), Scale(i % kScales)>...};
-}
-template <int... i>
-constexpr std::array<RowAdjuster, sizeof...(i)> CopyTable(std::integer_sequence<int, i...>) {
-    return {AdjustCopyRow<Scale(i / kScales), Scale(i % kScales)>...};
-}
-constexpr auto kAdjustBlends = BlendTable(std::make_integer_sequence<int, kScales * kScales>());
-constexpr auto kAdjustCopies = CopyTable(std::make_integer_sequence<int, kScales * kScales>());
+constexpr auto kAdjustBlends = EveryScalePair<RowBlender>(
+    []<Scale brighten, Scale saturate> { return AdjustBlendRow<brighten, saturate>; });
+constexpr auto kAdjustCopies = EveryScalePair<RowAdjuster>(
+    []<Scale brighten, Scale saturate> { return AdjustCopyRow<brighten, saturate>; });
 
 void AdjustRowBlendAvx512(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity) || !VectorAdjust(row.brightness, row.saturation) ||
-        RowReadsItsOutput(row, count, false))
+    if (!VectorAdjust(row.brightness, row.saturation) || !BlocksTakeRow(row, count, kShortest, false))
         return Avx2().adjust(row, count);
     kAdjustBlends[ScaleIndex(row.brightness, row.saturation)](row, count);
 }
 
 void ColourAdjustRowAvx512(uint8_t* dst, const uint8_t* src, int32_t count, int32_t brightness,
                            int32_t saturation) {
-    if ((brightness == 256 && saturation == 256) || !VectorAdjust(brightness, saturation) ||
-        ColourRowsOverlap(dst, src, count))
+    if (!AdjustCopyBlocksTakeRow(dst, src, count, kShortest, brightness, saturation))
         return Avx2().adjustCopy(dst, src, count, brightness, saturation);
     kAdjustCopies[ScaleIndex(brightness, saturation)](dst, src, count, brightness, saturation);
 }

@@ -29,6 +29,7 @@ using V = V512;
 using Mask = __mmask64;
 
 constexpr int32_t kPixels = 64;                     // a block
+constexpr int32_t kShortest = 0;                    // rows end in a block cut short: any row
 constexpr Mask kAllBytes = ~Mask{0};                // a whole vector
 constexpr Mask kEvenBytes = 0x5555555555555555ull;  // the low byte of every 16-bit lane
 

@@ -1,14 +1,26 @@
 #pragma once
-// Which weights the vector row blenders take, and how the colour adjustment's
-// steps are computed for a weight's range. Every row is built for each pair
-// of ranges and one is picked per row (ScaleIndex).
+// Which rows and weights the vector row blenders with byte weights take, and
+// how the colour adjustment's steps are computed for a weight's range. The
+// adjusting rows are built for each pair of ranges and one is picked per row
+// (ScaleIndex, EveryScalePair).
+#include <array>
 #include <cstdint>
+#include <utility>
+
+#include "render/row_blend.h"
 
 namespace qor {
 
 // With 0 <= opacity <= 256 every weight k = (alpha * opacity) >> 8 is at
 // most 255 and fits a byte.
 inline bool ByteWeights(int32_t opacity) { return opacity >= 0 && opacity <= 256; }
+
+// Whether a set's blocks take a row: byte weights, at least `shortest`
+// pixels, and no byte read that the row writes (writesAlpha: the
+// destination alpha row too). Other rows go to the next narrower set.
+inline bool BlocksTakeRow(const RowSpan& row, int32_t count, int32_t shortest, bool writesAlpha) {
+    return ByteWeights(row.opacity) && count >= shortest && !RowReadsItsOutput(row, count, writesAlpha);
+}
 
 enum class Scale {
     kNone,    // 256: the step changes nothing
@@ -44,10 +56,29 @@ inline Scale SaturationScale(int32_t s) {
 }
 inline bool VectorAdjust(int32_t b, int32_t s) { return VectorBrightness(b) && VectorSaturation(s); }
 
+// Whether a set's blocks take a row of ColourAdjustRow: a change that the
+// lanes' weights hold, at least `shortest` pixels, and rows apart.
+inline bool AdjustCopyBlocksTakeRow(uint8_t* dst, const uint8_t* src, int32_t count, int32_t shortest,
+                                    int32_t brightness, int32_t saturation) {
+    return (brightness != 256 || saturation != 256) && VectorAdjust(brightness, saturation) &&
+           count >= shortest && !ColourRowsOverlap(dst, src, count);
+}
+
 // Where the row for a pair of weights stands in a table of kScales * kScales
 // rows built for every pair of scales.
 inline int ScaleIndex(int32_t b, int32_t s) {
     return static_cast<int>(BrightnessScale(b)) * kScales + static_cast<int>(SaturationScale(s));
+}
+
+// A table in ScaleIndex order whose entry for the pair (b, s) is
+// make.template operator()<b, s>().
+template <typename Entry, typename Make>
+constexpr std::array<Entry, kScales * kScales> EveryScalePair(Make make) {
+    return [&]<int... i>(std::integer_sequence<int, i...>) {
+        return std::array<Entry, sizeof...(i)>{
+            make.template operator()<Scale(i / kScales), Scale(i % kScales)>()...};
+    }
+    (std::make_integer_sequence<int, kScales * kScales>());
 }
 
 }  // namespace qor

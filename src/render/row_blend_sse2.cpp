@@ -95,8 +95,7 @@ void AdjustRowBlendSse2(const RowSpan& row, int32_t count) {
 
 void ColourAdjustRowSse2(uint8_t* dst, const uint8_t* src, int32_t count, int32_t brightness,
                          int32_t saturation) {
-    if ((brightness == 256 && saturation == 256) || !VectorAdjust(brightness, saturation) || count < kLanes ||
-        ColourRowsOverlap(dst, src, count))
+    if (!AdjustCopyBlocksTakeRow(dst, src, count, kLanes, brightness, saturation))
         return ColourAdjustRow(dst, src, count, brightness, saturation);
     BlocksOverRow(dst, nullptr, src, nullptr, count, AdjustCopyBlock{brightness, saturation});
 }
