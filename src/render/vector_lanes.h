@@ -254,8 +254,13 @@ QOR_AVX512_LANE V512 MulHighSigned16(V512 a, V512 b) { return _mm512_mulhi_epi16
 QOR_SSE41_LANE V128 MinUnsigned16(V128 a, V128 b) { return _mm_min_epu16(a, b); }
 QOR_AVX2_LANE V256 MinUnsigned16(V256 a, V256 b) { return _mm256_min_epu16(a, b); }
 QOR_AVX512_LANE V512 MinUnsigned16(V512 a, V512 b) { return _mm512_min_epu16(a, b); }
+QOR_SSE2_LANE V128 SubSaturatedUnsigned16(V128 a, V128 b) { return _mm_subs_epu16(a, b); }
+QOR_SSE2_LANE V128 MinSigned16(V128 a, V128 b) { return _mm_min_epi16(a, b); }
+QOR_SSE2_LANE V128 MaxSigned16(V128 a, V128 b) { return _mm_max_epi16(a, b); }
 QOR_SSE2_LANE V128 Equal16(V128 a, V128 b) { return _mm_cmpeq_epi16(a, b); }
 QOR_AVX2_LANE V256 Equal16(V256 a, V256 b) { return _mm256_cmpeq_epi16(a, b); }
+// Signed.
+QOR_SSE2_LANE V128 Greater16(V128 a, V128 b) { return _mm_cmpgt_epi16(a, b); }
 
 template <int n>
 QOR_SSE2_LANE V128 ShiftRight16(V128 a) {
