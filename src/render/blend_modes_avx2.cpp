@@ -1,6 +1,6 @@
 // The blend-mode rows thirty-two pixels at a time with AVX2 (sixteen in
 // 128-bit vectors for rows of 16 to 31 pixels), for processors that have it.
-// Each mode works on the colour bytes as they lie (row_blend_avx2_lanes.h);
+// Each mode works on the colour bytes as they lie (blend_mode_lanes.h);
 // the blocks follow the normal AVX2 blocks with B(s, d) in place of s and
 // give exactly the bytes of the reference rows (blend_modes.cpp). Shorter
 // rows, weights that do not fit a byte and rows that read their own output go
@@ -13,6 +13,8 @@
 #include <utility>
 
 #include "render/row_blend_avx2_lanes.h"
+// The modes on the set's attributes (QOR_LANES_INLINE).
+#include "render/blend_mode_lanes.h"
 
 #define QOR_BLOCK_INLINE QOR_AVX2_INLINE
 #include "render/row_blocks.h"
@@ -22,61 +24,6 @@ namespace qor {
 namespace {
 
 using namespace avx2;
-
-// ---- Byte operations the modes need, for both widths ------------------------
-
-QOR_AVX2_INLINE V128 Xor(V128 a, V128 b) { return _mm_xor_si128(a, b); }
-QOR_AVX2_INLINE V256 Xor(V256 a, V256 b) { return _mm256_xor_si256(a, b); }
-QOR_AVX2_INLINE V128 AddSaturatedUnsigned8(V128 a, V128 b) { return _mm_adds_epu8(a, b); }
-QOR_AVX2_INLINE V256 AddSaturatedUnsigned8(V256 a, V256 b) { return _mm256_adds_epu8(a, b); }
-QOR_AVX2_INLINE V128 MaxUnsigned8(V128 a, V128 b) { return _mm_max_epu8(a, b); }
-QOR_AVX2_INLINE V256 MaxUnsigned8(V256 a, V256 b) { return _mm256_max_epu8(a, b); }
-// All ones in the bytes of 128 and above.
-QOR_AVX2_INLINE V128 HighBytes(V128 a) { return _mm_cmpgt_epi8(V128{}, a); }
-QOR_AVX2_INLINE V256 HighBytes(V256 a) { return _mm256_cmpgt_epi8(V256{}, a); }
-
-// round(s * d / 255) in 16-bit lanes: t = s * d + 128 < 2^16, then
-// (t + (t >> 8)) >> 8.
-template <typename V>
-QOR_AVX2_INLINE V MultiplyLanes(V s, V d) {
-    const V t = Add16(MulLow16(s, d), Lanes16<V>(128));
-    return ShiftRight16<8>(Add16(t, ShiftRight16<8>(t)));
-}
-template <typename V>
-QOR_AVX2_INLINE V Multiply(V s, V d) {
-    return Narrow(MultiplyLanes(WidenLow(s), WidenLow(d)), MultiplyLanes(WidenHigh(s), WidenHigh(d)));
-}
-
-// B(s, d) per byte. 255 - x is x ^ 255; overlay flips both inputs and the
-// result where d >= 128, which turns its screen half into a multiply.
-template <BlendMode mode, typename V>
-QOR_AVX2_INLINE V BlendBytes(V s, V d) {
-    const V full = Bytes<V>(255);
-    switch (mode) {
-        case BlendMode::kNormal:
-            return s;
-        case BlendMode::kAdd:
-            return AddSaturatedUnsigned8(s, d);
-        case BlendMode::kSubtract:
-            return SubSaturatedUnsigned8(d, s);
-        case BlendMode::kMultiply:
-            return Multiply(s, d);
-        case BlendMode::kScreen:
-            return Xor(Multiply(Xor(s, full), Xor(d, full)), full);
-        case BlendMode::kOverlay: {
-            const V flip = HighBytes(d);
-            const V low = Xor(d, flip);  // 0..127
-            return Xor(Multiply(Xor(s, flip), Add8(low, low)), flip);
-        }
-        case BlendMode::kDarken:
-            return MinUnsigned8(s, d);
-        case BlendMode::kLighten:
-            return MaxUnsigned8(s, d);
-        case BlendMode::kDifference:
-            return Or(SubSaturatedUnsigned8(s, d), SubSaturatedUnsigned8(d, s));
-    }
-    return s;
-}
 
 // ---- The blocks ------------------------------------------------------------
 
@@ -89,7 +36,7 @@ struct PlainModeBlock {
     QOR_AVX2_INLINE void operator()(uint8_t* dst, uint8_t*, const BlockInput& in) const {
         const V k = w.Weights(in.srcAlpha);
         if (All(Equal8(k, V{}))) return;
-        const V copy = Equal8(k, Bytes<V>(255));  // k = 255 puts B down exactly
+        const V copy = Equal8(k, SplatBytes<V>(255));  // k = 255 puts B down exactly
         const Colour<V> s = LoadColour<V>(in.src);
         Colour<V> d = LoadColour<V>(in.dst);
         QOR_EACH_OF_3
@@ -132,13 +79,13 @@ struct AccumulateModeBlock {
         const V k = w.Weights(in.srcAlpha);
         const V skipped = Equal8(k, V{});
         if (All(skipped)) return;
-        const V f = Load<V>(in.dstAlpha);
+        const V f = LoadBytes<V>(in.dstAlpha);
         const V fresh = AndNot(skipped, Equal8(f, V{}));
-        Store(dstAlpha, Select8(Mix(f, Bytes<V>(255), k), k, fresh));
+        StoreBytes(dstAlpha, Select8(Mix(f, SplatBytes<V>(255), k), k, fresh));
         // The mode as far as the group holds something, w = f + (f >> 7):
         // a byte for f up to 254, and B itself where f = 255 (w = 256).
         const V held = Sub8(f, HighBytes(f));
-        const V whole = Equal8(f, Bytes<V>(255));
+        const V whole = Equal8(f, SplatBytes<V>(255));
         const Colour<V> s = LoadColour<V>(in.src);
         Colour<V> d = LoadColour<V>(in.dst);
         QOR_EACH_OF_3
@@ -152,8 +99,6 @@ struct AccumulateModeBlock {
 };
 
 // ---- The rows ---------------------------------------------------------------
-
-constexpr int32_t kShortest = kPixels<V128>;
 
 inline RowBlender Sse2Row(BlendMode mode, RowBlendKind kind) {
     return Sse2BlendRows()->rows[static_cast<int>(mode)][static_cast<int>(kind)];
@@ -170,22 +115,20 @@ QOR_AVX2_INLINE void ModeBlocks(const RowSpan& row, int32_t count, uint8_t* dstA
 
 template <BlendMode mode>
 QOR_AVX2 void PlainModeRowAvx2(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity) || count < kShortest || RowReadsItsOutput(row, count, false))
-        return Sse2Row(mode, RowBlendKind::kPlain)(row, count);
+    if (!BlocksTakeRow(row, count, kShortest, false)) return Sse2Row(mode, RowBlendKind::kPlain)(row, count);
     ModeBlocks<PlainModeBlock, mode>(row, count, nullptr);
 }
 
 template <BlendMode mode>
 QOR_AVX2 void AdjustModeRowAvx2(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity) || !VectorAdjust(row.brightness, row.saturation) || count < kShortest ||
-        RowReadsItsOutput(row, count, false))
+    if (!VectorAdjust(row.brightness, row.saturation) || !BlocksTakeRow(row, count, kShortest, false))
         return Sse2Row(mode, RowBlendKind::kAdjust)(row, count);
     ModeBlocks<AdjustModeBlock, mode>(row, count, nullptr);
 }
 
 template <BlendMode mode>
 QOR_AVX2 void AccumulateModeRowAvx2(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity) || count < kShortest || RowReadsItsOutput(row, count, true))
+    if (!BlocksTakeRow(row, count, kShortest, true))
         return Sse2Row(mode, RowBlendKind::kAccumulate)(row, count);
     ModeBlocks<AccumulateModeBlock, mode>(row, count, row.dstAlpha);
 }

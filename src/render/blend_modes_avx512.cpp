@@ -1,6 +1,6 @@
 // The blend-mode rows sixty-four pixels at a time with AVX-512 (F, BW, VL and
 // VBMI), for processors that have them. Each mode works on the colour bytes
-// as they lie (row_blend_avx512_lanes.h); the blocks follow the normal
+// as they lie (blend_mode_lanes.h); the blocks follow the normal
 // AVX-512 blocks with B(s, d) in place of s and give exactly the bytes of the
 // reference rows (blend_modes.cpp). Weights that do not fit a byte,
 // adjustments beyond the lanes and rows that read their own output go to the
@@ -13,60 +13,14 @@
 #include <utility>
 
 #include "render/row_blend_avx512_lanes.h"
+// The modes on the set's attributes (QOR_LANES_INLINE).
+#include "render/blend_mode_lanes.h"
 
 namespace qor {
 
 namespace {
 
 using namespace avx512;
-
-// All ones in the bytes of 128 and above.
-QOR_AVX512_INLINE V HighBytes(V a) { return _mm512_movm_epi8(_mm512_movepi8_mask(a)); }
-
-// round(s * d / 255) for every byte: per 16-bit lane t = s * d + 128 < 2^16,
-// then (t + (t >> 8)) >> 8, for the even bytes and the odd bytes apart. The
-// odd bytes' result is bits 8..15 of t + (t >> 8), already in place.
-QOR_AVX512_INLINE V Multiply(V s, V d) {
-    const V low = Lanes16(0x00FF), half = Lanes16(128);
-    const V even =
-        _mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(s, low), _mm512_and_si512(d, low)), half);
-    const V odd =
-        _mm512_add_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(s, 8), _mm512_srli_epi16(d, 8)), half);
-    return _mm512_mask_blend_epi8(kOddBytes,
-                                  _mm512_srli_epi16(_mm512_add_epi16(even, _mm512_srli_epi16(even, 8)), 8),
-                                  _mm512_add_epi16(odd, _mm512_srli_epi16(odd, 8)));
-}
-
-// B(s, d) per byte. 255 - x is x ^ 255; overlay flips both inputs and the
-// result where d >= 128, which turns its screen half into a multiply.
-template <BlendMode mode>
-QOR_AVX512_INLINE V BlendBytes(V s, V d) {
-    const V full = Bytes(255);
-    switch (mode) {
-        case BlendMode::kNormal:
-            return s;
-        case BlendMode::kAdd:
-            return _mm512_adds_epu8(s, d);
-        case BlendMode::kSubtract:
-            return _mm512_subs_epu8(d, s);
-        case BlendMode::kMultiply:
-            return Multiply(s, d);
-        case BlendMode::kScreen:
-            return _mm512_xor_si512(Multiply(_mm512_xor_si512(s, full), _mm512_xor_si512(d, full)), full);
-        case BlendMode::kOverlay: {
-            const V flip = HighBytes(d);
-            const V low = _mm512_xor_si512(d, flip);  // 0..127
-            return _mm512_xor_si512(Multiply(_mm512_xor_si512(s, flip), _mm512_add_epi8(low, low)), flip);
-        }
-        case BlendMode::kDarken:
-            return _mm512_min_epu8(s, d);
-        case BlendMode::kLighten:
-            return _mm512_max_epu8(s, d);
-        case BlendMode::kDifference:
-            return _mm512_or_si512(_mm512_subs_epu8(s, d), _mm512_subs_epu8(d, s));
-    }
-    return s;
-}
 
 // ---- The blocks ------------------------------------------------------------
 
@@ -77,7 +31,7 @@ struct PlainModeBlock {
     QOR_AVX512_INLINE void operator()(int32_t i, const Extent& e) const {
         const V k = w.Weights(Load(row.srcAlpha + i, e.alpha));
         if (NoneWeighted(k)) return;
-        const V full = Bytes(255);  // k = 255 puts B down exactly
+        const V full = SplatBytes<V>(255);  // k = 255 puts B down exactly
         const bool copies = _mm512_cmpeq_epi8_mask(k, full) != 0;
         uint8_t* dst = row.dst + 3 * i;
         const Colour s = LoadColour(row.src + 3 * i, e);
@@ -122,7 +76,7 @@ struct AccumulateModeBlock {
         uint8_t* dst = row.dst + 3 * i;
         uint8_t* dstAlpha = row.dstAlpha + i;
         const V f = Load(dstAlpha, e.alpha);
-        const V full = Bytes(255);
+        const V full = SplatBytes<V>(255);
         Store(dstAlpha,
               _mm512_mask_mov_epi8(Mix(f, full, k),
                                    _mm512_test_epi8_mask(k, k) & _mm512_testn_epi8_mask(f, f), k),
@@ -135,7 +89,7 @@ struct AccumulateModeBlock {
             // The mode as far as the group holds something, w = f + (f >> 7):
             // a byte for f up to 254, and B itself where f = 255 (w = 256).
             const V b = BlendBytes<mode>(s.v[v], d.v[v]);
-            const V c = _mm512_mask_mov_epi8(Mix(s.v[v], b, _mm512_sub_epi8(fv, HighBytes(fv))),
+            const V c = _mm512_mask_mov_epi8(Mix(s.v[v], b, Sub8(fv, HighBytes(fv))),
                                              _mm512_cmpeq_epi8_mask(fv, full), b);
             // A transparent destination under a weight takes the source as it is.
             const Mask fresh = _mm512_test_epi8_mask(kv, kv) & _mm512_testn_epi8_mask(fv, fv);
@@ -153,15 +107,13 @@ inline RowBlender Avx2Row(BlendMode mode, RowBlendKind kind) {
 
 template <BlendMode mode>
 QOR_AVX512 void PlainModeRowAvx512(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity) || RowReadsItsOutput(row, count, false))
-        return Avx2Row(mode, RowBlendKind::kPlain)(row, count);
+    if (!BlocksTakeRow(row, count, kShortest, false)) return Avx2Row(mode, RowBlendKind::kPlain)(row, count);
     WalkRow(count, PlainModeBlock<mode>{row, Weighting(row.opacity)});
 }
 
 template <BlendMode mode>
 QOR_AVX512 void AdjustModeRowAvx512(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity) || !avx2::VectorAdjust(row.brightness, row.saturation) ||
-        RowReadsItsOutput(row, count, false))
+    if (!VectorAdjust(row.brightness, row.saturation) || !BlocksTakeRow(row, count, kShortest, false))
         return Avx2Row(mode, RowBlendKind::kAdjust)(row, count);
     WalkRow(count,
             AdjustModeBlock<mode>{row, Weighting(row.opacity), Adjuster(row.brightness, row.saturation)});
@@ -169,7 +121,7 @@ QOR_AVX512 void AdjustModeRowAvx512(const RowSpan& row, int32_t count) {
 
 template <BlendMode mode>
 QOR_AVX512 void AccumulateModeRowAvx512(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity) || RowReadsItsOutput(row, count, true))
+    if (!BlocksTakeRow(row, count, kShortest, true))
         return Avx2Row(mode, RowBlendKind::kAccumulate)(row, count);
     WalkRow(count, AccumulateModeBlock<mode>{row, Weighting(row.opacity)});
 }

@@ -13,9 +13,7 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 
-#include <array>
 #include <cstdint>
-#include <utility>
 
 #include "render/row_blend_avx2_lanes.h"
 
@@ -40,7 +38,7 @@ struct PlainBlock {
     QOR_AVX2_INLINE void operator()(uint8_t* dst, uint8_t*, const BlockInput& in) const {
         const V k = w.Weights(in.srcAlpha);
         if (All(Equal8(k, V{}))) return;
-        const V copy = Equal8(k, Bytes<V>(255));  // k = 255 copies the source pixel
+        const V copy = Equal8(k, SplatBytes<V>(255));  // k = 255 copies the source pixel
         if (All(copy)) {
             CopyColour<V>(dst, in.src);
             return;
@@ -71,7 +69,7 @@ struct AdjustBlock {
         if (All(Equal8(k, V{}))) return;
         const Colour<V> c = adjust.template Adjust<brighten, saturate>(LoadColour<V>(in.src));
         Colour<V> d = LoadColour<V>(in.dst);
-        if (All(Equal8(k, Bytes<V>(255)))) {  // an opaque block
+        if (All(Equal8(k, SplatBytes<V>(255)))) {  // an opaque block
             QOR_EACH_OF_3
             for (int v = 0; v < 3; ++v) d.v[v] = MixAtFull(d.v[v], c.v[v]);
         } else {
@@ -101,31 +99,31 @@ struct AccumulateBlock {
         const V k = w.Weights(in.srcAlpha);
         const V skipped = Equal8(k, V{});
         if (All(skipped)) return;
-        const V f = Load<V>(in.dstAlpha);
+        const V f = LoadBytes<V>(in.dstAlpha);
         // A transparent destination (f = 0) under a weight takes the source
         // colour and f = k; elsewhere f = f + ((255 - f) * k >> 8).
         const V fresh = AndNot(skipped, Equal8(f, V{}));
         if (All(fresh)) {
             CopyColour<V>(dst, in.src);
-            Store(dstAlpha, k);
+            StoreBytes(dstAlpha, k);
             return;
         }
         const Colour<V> s = LoadColour<V>(in.src);
         Colour<V> d = LoadColour<V>(in.dst);
-        if (None(fresh) && All(Equal8(k, Bytes<V>(255)))) {  // an opaque block onto held pixels
-            Store(dstAlpha, MixAtFull(f, Bytes<V>(255)));
+        if (None(fresh) && All(Equal8(k, SplatBytes<V>(255)))) {  // an opaque block onto held pixels
+            StoreBytes(dstAlpha, MixAtFull(f, SplatBytes<V>(255)));
             QOR_EACH_OF_3
             for (int v = 0; v < 3; ++v) d.v[v] = MixAtFull(d.v[v], s.v[v]);
             StoreColour(dst, d);
             return;
         }
-        const V mixed = Mix(f, Bytes<V>(255), k);
+        const V mixed = Mix(f, SplatBytes<V>(255), k);
         if (None(fresh)) {  // the common case inside a group that already holds something
-            Store(dstAlpha, mixed);
+            StoreBytes(dstAlpha, mixed);
             QOR_EACH_OF_3
             for (int v = 0; v < 3; ++v) d.v[v] = Mix(d.v[v], s.v[v], w.Spread(k, v));
         } else {
-            Store(dstAlpha, Select8(mixed, k, fresh));
+            StoreBytes(dstAlpha, Select8(mixed, k, fresh));
             QOR_EACH_OF_3
             for (int v = 0; v < 3; ++v)
                 d.v[v] = Select8(Mix(d.v[v], s.v[v], w.Spread(k, v)), s.v[v], w.Spread(fresh, v));
@@ -140,11 +138,8 @@ struct AccumulateBlock {
 // ones; shorter rows, weights that do not fit a byte and rows that read their
 // own output go to the SSE2 set.
 
-constexpr int32_t kShortest = kPixels<V128>;
-
 QOR_AVX2 void PlainRowBlendAvx2(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity) || count < kShortest || RowReadsItsOutput(row, count, false))
-        return Sse2().plain(row, count);
+    if (!BlocksTakeRow(row, count, kShortest, false)) return Sse2().plain(row, count);
     if (count >= kPixels<V256>)
         BlocksOverRow(row.dst, nullptr, row.src, row.srcAlpha, count,
                       PlainBlock<V256>{Weighting<V256>(row.opacity)});
@@ -154,8 +149,7 @@ QOR_AVX2 void PlainRowBlendAvx2(const RowSpan& row, int32_t count) {
 }
 
 QOR_AVX2 void AccumulateRowBlendAvx2(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity) || count < kShortest || RowReadsItsOutput(row, count, true))
-        return Sse2().accumulate(row, count);
+    if (!BlocksTakeRow(row, count, kShortest, true)) return Sse2().accumulate(row, count);
     if (count >= kPixels<V256>)
         BlocksOverRow(row.dst, row.dstAlpha, row.src, row.srcAlpha, count,
                       AccumulateBlock<V256>{Weighting<V256>(row.opacity)});
@@ -194,28 +188,20 @@ QOR_AVX2 void AdjustCopyRow(uint8_t* dst, const uint8_t* src, int32_t count, int
         AdjustCopyBlocks<V128, brighten, saturate>(dst, src, count, brightness, saturation);
 }
 
-template <int... i>
-constexpr std::array<RowBlender, sizeof...(i)> BlendTable(std::integer_sequence<int, i...>) {
-    return {AdjustBlendRow<Scale(i / kScales), Scale(i % kScales)>...};
-}
-template <int... i>
-constexpr std::array<RowAdjuster, sizeof...(i)> CopyTable(std::integer_sequence<int, i...>) {
-    return {AdjustCopyRow<Scale(i / kScales), Scale(i % kScales)>...};
-}
-constexpr auto kAdjustBlends = BlendTable(std::make_integer_sequence<int, kScales * kScales>());
-constexpr auto kAdjustCopies = CopyTable(std::make_integer_sequence<int, kScales * kScales>());
+constexpr auto kAdjustBlends = EveryScalePair<RowBlender>(
+    []<Scale brighten, Scale saturate> { return AdjustBlendRow<brighten, saturate>; });
+constexpr auto kAdjustCopies = EveryScalePair<RowAdjuster>(
+    []<Scale brighten, Scale saturate> { return AdjustCopyRow<brighten, saturate>; });
 
 void AdjustRowBlendAvx2(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity) || !VectorAdjust(row.brightness, row.saturation) || count < kShortest ||
-        RowReadsItsOutput(row, count, false))
+    if (!VectorAdjust(row.brightness, row.saturation) || !BlocksTakeRow(row, count, kShortest, false))
         return Sse2().adjust(row, count);
     kAdjustBlends[ScaleIndex(row.brightness, row.saturation)](row, count);
 }
 
 void ColourAdjustRowAvx2(uint8_t* dst, const uint8_t* src, int32_t count, int32_t brightness,
                          int32_t saturation) {
-    if ((brightness == 256 && saturation == 256) || !VectorAdjust(brightness, saturation) ||
-        count < kShortest || ColourRowsOverlap(dst, src, count))
+    if (!AdjustCopyBlocksTakeRow(dst, src, count, kShortest, brightness, saturation))
         return Sse2().adjustCopy(dst, src, count, brightness, saturation);
     kAdjustCopies[ScaleIndex(brightness, saturation)](dst, src, count, brightness, saturation);
 }

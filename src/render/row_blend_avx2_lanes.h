@@ -1,9 +1,10 @@
 #pragma once
 // The AVX2 lanes of the row blenders, written once for 128-bit and 256-bit
-// vectors: one name per operation for both widths, pixels of colour as three
-// vectors of bytes, their weights, the exact mix and the colour adjustment.
-// Shared by the normal blenders and the blend modes; x86 only, for code
-// built with the target attributes below.
+// vectors: pixels of colour as three vectors of bytes, their weights, and
+// their channels gathered for the colour adjustment (the mix and the
+// adjustment itself: row_blend_lanes.h). Shared by the normal blenders and
+// the blend modes; x86 only, for code built with the target attributes
+// below, and private to the file that includes it.
 //
 // Layout: 16 pixels are 48 colour bytes in three 128-bit vectors, and their
 // 16 alpha bytes line up with them through one shuffle per vector. A 256-bit
@@ -16,133 +17,21 @@
 #include <cstdint>
 
 #define QOR_AVX2 __attribute__((target("avx2")))
-// Helpers are always inlined: a call between vector steps costs a vzeroupper
-// and sends the vectors through memory.
+// Helpers are always inlined, as the lanes are.
 #define QOR_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
-// The loops over a pixel block's three vectors (or channels) must be
-// unrolled, or the vectors go through memory.
-#define QOR_EACH_OF_3 _Pragma("GCC unroll 3")
+
+#define QOR_LANES_INLINE QOR_AVX2_INLINE
+#include "render/row_blend_lanes.h"
 
 namespace qor::avx2 {
-
-// The vector types of the intrinsics without their may_alias attribute,
-// which template arguments cannot carry; memory is still reached through
-// __m128i and __m256i pointers.
-using V128 = long long __attribute__((vector_size(16)));
-using V256 = long long __attribute__((vector_size(32)));
-
-// ---- One name per operation for both widths ---------------------------------
-
-QOR_AVX2_INLINE V128 Or(V128 a, V128 b) { return _mm_or_si128(a, b); }
-QOR_AVX2_INLINE V256 Or(V256 a, V256 b) { return _mm256_or_si256(a, b); }
-QOR_AVX2_INLINE V128 And(V128 a, V128 b) { return _mm_and_si128(a, b); }
-QOR_AVX2_INLINE V256 And(V256 a, V256 b) { return _mm256_and_si256(a, b); }
-QOR_AVX2_INLINE V128 AndNot(V128 a, V128 b) { return _mm_andnot_si128(a, b); }
-QOR_AVX2_INLINE V256 AndNot(V256 a, V256 b) { return _mm256_andnot_si256(a, b); }
-QOR_AVX2_INLINE V128 Add8(V128 a, V128 b) { return _mm_add_epi8(a, b); }
-QOR_AVX2_INLINE V256 Add8(V256 a, V256 b) { return _mm256_add_epi8(a, b); }
-QOR_AVX2_INLINE V128 Sub8(V128 a, V128 b) { return _mm_sub_epi8(a, b); }
-QOR_AVX2_INLINE V256 Sub8(V256 a, V256 b) { return _mm256_sub_epi8(a, b); }
-QOR_AVX2_INLINE V128 SubSaturatedUnsigned8(V128 a, V128 b) { return _mm_subs_epu8(a, b); }
-QOR_AVX2_INLINE V256 SubSaturatedUnsigned8(V256 a, V256 b) { return _mm256_subs_epu8(a, b); }
-QOR_AVX2_INLINE V128 MinUnsigned8(V128 a, V128 b) { return _mm_min_epu8(a, b); }
-QOR_AVX2_INLINE V256 MinUnsigned8(V256 a, V256 b) { return _mm256_min_epu8(a, b); }
-QOR_AVX2_INLINE V128 Add16(V128 a, V128 b) { return _mm_add_epi16(a, b); }
-QOR_AVX2_INLINE V256 Add16(V256 a, V256 b) { return _mm256_add_epi16(a, b); }
-QOR_AVX2_INLINE V128 AddSaturated16(V128 a, V128 b) { return _mm_adds_epi16(a, b); }
-QOR_AVX2_INLINE V256 AddSaturated16(V256 a, V256 b) { return _mm256_adds_epi16(a, b); }
-QOR_AVX2_INLINE V128 Sub16(V128 a, V128 b) { return _mm_sub_epi16(a, b); }
-QOR_AVX2_INLINE V256 Sub16(V256 a, V256 b) { return _mm256_sub_epi16(a, b); }
-QOR_AVX2_INLINE V128 MulLow16(V128 a, V128 b) { return _mm_mullo_epi16(a, b); }
-QOR_AVX2_INLINE V256 MulLow16(V256 a, V256 b) { return _mm256_mullo_epi16(a, b); }
-QOR_AVX2_INLINE V128 MulHighUnsigned16(V128 a, V128 b) { return _mm_mulhi_epu16(a, b); }
-QOR_AVX2_INLINE V256 MulHighUnsigned16(V256 a, V256 b) { return _mm256_mulhi_epu16(a, b); }
-QOR_AVX2_INLINE V128 MulHighSigned16(V128 a, V128 b) { return _mm_mulhi_epi16(a, b); }
-QOR_AVX2_INLINE V256 MulHighSigned16(V256 a, V256 b) { return _mm256_mulhi_epi16(a, b); }
-QOR_AVX2_INLINE V128 MinUnsigned16(V128 a, V128 b) { return _mm_min_epu16(a, b); }
-QOR_AVX2_INLINE V256 MinUnsigned16(V256 a, V256 b) { return _mm256_min_epu16(a, b); }
-template <int n>
-QOR_AVX2_INLINE V128 ShiftRight16(V128 a) {
-    return _mm_srli_epi16(a, n);
-}
-template <int n>
-QOR_AVX2_INLINE V256 ShiftRight16(V256 a) {
-    return _mm256_srli_epi16(a, n);
-}
-template <int n>
-QOR_AVX2_INLINE V128 ShiftRightSigned16(V128 a) {
-    return _mm_srai_epi16(a, n);
-}
-template <int n>
-QOR_AVX2_INLINE V256 ShiftRightSigned16(V256 a) {
-    return _mm256_srai_epi16(a, n);
-}
-template <int n>
-QOR_AVX2_INLINE V128 ShiftLeft16(V128 a) {
-    return _mm_slli_epi16(a, n);
-}
-template <int n>
-QOR_AVX2_INLINE V256 ShiftLeft16(V256 a) {
-    return _mm256_slli_epi16(a, n);
-}
-QOR_AVX2_INLINE V128 ShiftRightBy16(V128 a, V128 n) { return _mm_srl_epi16(a, n); }
-QOR_AVX2_INLINE V256 ShiftRightBy16(V256 a, V128 n) { return _mm256_srl_epi16(a, n); }
-QOR_AVX2_INLINE V128 ShiftRightSignedBy16(V128 a, V128 n) { return _mm_sra_epi16(a, n); }
-QOR_AVX2_INLINE V256 ShiftRightSignedBy16(V256 a, V128 n) { return _mm256_sra_epi16(a, n); }
-QOR_AVX2_INLINE V128 Equal8(V128 a, V128 b) { return _mm_cmpeq_epi8(a, b); }
-QOR_AVX2_INLINE V256 Equal8(V256 a, V256 b) { return _mm256_cmpeq_epi8(a, b); }
-QOR_AVX2_INLINE V128 Select8(V128 no, V128 yes, V128 mask) { return _mm_blendv_epi8(no, yes, mask); }
-QOR_AVX2_INLINE V256 Select8(V256 no, V256 yes, V256 mask) { return _mm256_blendv_epi8(no, yes, mask); }
-QOR_AVX2_INLINE V128 Shuffle8(V128 a, V128 indices) { return _mm_shuffle_epi8(a, indices); }
-QOR_AVX2_INLINE V256 Shuffle8(V256 a, V256 indices) { return _mm256_shuffle_epi8(a, indices); }
-QOR_AVX2_INLINE V128 WidenLow(V128 a) { return _mm_unpacklo_epi8(a, _mm_setzero_si128()); }
-QOR_AVX2_INLINE V256 WidenLow(V256 a) { return _mm256_unpacklo_epi8(a, _mm256_setzero_si256()); }
-QOR_AVX2_INLINE V128 WidenHigh(V128 a) { return _mm_unpackhi_epi8(a, _mm_setzero_si128()); }
-QOR_AVX2_INLINE V256 WidenHigh(V256 a) { return _mm256_unpackhi_epi8(a, _mm256_setzero_si256()); }
-// Back to bytes, each 16-bit lane clamped to 0..255; undoes WidenLow/WidenHigh.
-QOR_AVX2_INLINE V128 Narrow(V128 low, V128 high) { return _mm_packus_epi16(low, high); }
-QOR_AVX2_INLINE V256 Narrow(V256 low, V256 high) { return _mm256_packus_epi16(low, high); }
-QOR_AVX2_INLINE bool All(V128 byteMask) { return _mm_movemask_epi8(byteMask) == 0xFFFF; }
-QOR_AVX2_INLINE bool All(V256 byteMask) { return _mm256_movemask_epi8(byteMask) == -1; }
-QOR_AVX2_INLINE bool None(V128 byteMask) { return _mm_testz_si128(byteMask, byteMask); }
-QOR_AVX2_INLINE bool None(V256 byteMask) { return _mm256_testz_si256(byteMask, byteMask); }
-
-template <typename V>
-QOR_AVX2_INLINE V Bytes(uint8_t b);
-template <>
-QOR_AVX2_INLINE V128 Bytes(uint8_t b) {
-    return _mm_set1_epi8(static_cast<char>(b));
-}
-template <>
-QOR_AVX2_INLINE V256 Bytes(uint8_t b) {
-    return _mm256_set1_epi8(static_cast<char>(b));
-}
-template <typename V>
-QOR_AVX2_INLINE V Lanes16(int32_t x);
-template <>
-QOR_AVX2_INLINE V128 Lanes16(int32_t x) {
-    return _mm_set1_epi16(static_cast<int16_t>(x));
-}
-template <>
-QOR_AVX2_INLINE V256 Lanes16(int32_t x) {
-    return _mm256_set1_epi16(static_cast<int16_t>(x));
-}
-template <typename V>
-QOR_AVX2_INLINE V Load(const uint8_t* p);
-template <>
-QOR_AVX2_INLINE V128 Load(const uint8_t* p) {
-    return _mm_loadu_si128(reinterpret_cast<const V128*>(p));
-}
-template <>
-QOR_AVX2_INLINE V256 Load(const uint8_t* p) {
-    return _mm256_loadu_si256(reinterpret_cast<const V256*>(p));
-}
-QOR_AVX2_INLINE void Store(uint8_t* p, V128 v) { _mm_storeu_si128(reinterpret_cast<V128*>(p), v); }
-QOR_AVX2_INLINE void Store(uint8_t* p, V256 v) { _mm256_storeu_si256(reinterpret_cast<V256*>(p), v); }
+namespace {
 
 // Pixels per vector: one per alpha byte.
 template <typename V>
 constexpr int32_t kPixels = static_cast<int32_t>(sizeof(V));
+
+// The shortest row the blocks take: one 128-bit block.
+constexpr int32_t kShortest = kPixels<V128>;
 
 // ---- Shuffle tables --------------------------------------------------------
 
@@ -190,11 +79,11 @@ template <typename V>
 QOR_AVX2_INLINE V EveryHalf(const Mask16& m);
 template <>
 QOR_AVX2_INLINE V128 EveryHalf(const Mask16& m) {
-    return Load<V128>(m.data());
+    return LoadBytes<V128>(m.data());
 }
 template <>
 QOR_AVX2_INLINE V256 EveryHalf(const Mask16& m) {
-    return _mm256_broadcastsi128_si256(Load<V128>(m.data()));
+    return _mm256_broadcastsi128_si256(LoadBytes<V128>(m.data()));
 }
 
 // ---- Pixels of colour ------------------------------------------------------
@@ -206,11 +95,11 @@ struct Colour {
 
 // Half h of vector v is bytes 48h + 16v of the block.
 QOR_AVX2_INLINE Colour<V128> LoadColour(const uint8_t* p, V128) {
-    return {{Load<V128>(p), Load<V128>(p + 16), Load<V128>(p + 32)}};
+    return {{LoadBytes<V128>(p), LoadBytes<V128>(p + 16), LoadBytes<V128>(p + 32)}};
 }
 // The 96 bytes as three whole vectors, then their halves exchanged into place.
 QOR_AVX2_INLINE Colour<V256> LoadColour(const uint8_t* p, V256) {
-    const V256 a = Load<V256>(p), b = Load<V256>(p + 32), c = Load<V256>(p + 64);
+    const V256 a = LoadBytes<V256>(p), b = LoadBytes<V256>(p + 32), c = LoadBytes<V256>(p + 64);
     return {{_mm256_permute2x128_si256(a, b, 0x30), _mm256_permute2x128_si256(a, c, 0x21),
              _mm256_permute2x128_si256(b, c, 0x30)}};
 }
@@ -221,40 +110,19 @@ QOR_AVX2_INLINE Colour<V> LoadColour(const uint8_t* p) {
 
 QOR_AVX2_INLINE void StoreColour(uint8_t* p, const Colour<V128>& c) {
     QOR_EACH_OF_3
-    for (int v = 0; v < 3; ++v) Store(p + 16 * v, c.v[v]);
+    for (int v = 0; v < 3; ++v) StoreBytes(p + 16 * v, c.v[v]);
 }
 QOR_AVX2_INLINE void StoreColour(uint8_t* p, const Colour<V256>& c) {
-    Store(p, _mm256_permute2x128_si256(c.v[0], c.v[1], 0x20));
-    Store(p + 32, _mm256_permute2x128_si256(c.v[2], c.v[0], 0x30));
-    Store(p + 64, _mm256_permute2x128_si256(c.v[1], c.v[2], 0x31));
+    StoreBytes(p, _mm256_permute2x128_si256(c.v[0], c.v[1], 0x20));
+    StoreBytes(p + 32, _mm256_permute2x128_si256(c.v[2], c.v[0], 0x30));
+    StoreBytes(p + 64, _mm256_permute2x128_si256(c.v[1], c.v[2], 0x31));
 }
 
 // A straight copy of a block's colour bytes.
 template <typename V>
 QOR_AVX2_INLINE void CopyColour(uint8_t* dst, const uint8_t* src) {
     QOR_EACH_OF_3
-    for (int v = 0; v < 3; ++v) Store(dst + kPixels<V> * v, Load<V>(src + kPixels<V> * v));
-}
-
-// d + ((s - d) * k >> 8) for every byte, each with its own weight byte, on
-// the even and the odd bytes of the 16-bit lanes apart, so that nothing is
-// widened: the even byte's difference x times k is taken as the high half of
-// x * 256k, whose low byte is (x * k >> 8) mod 256 for a negative x as well;
-// the odd byte's is the low half of x * k, whose high byte is the same. The
-// two bytes go back together and onto d as bytes.
-template <typename V>
-QOR_AVX2_INLINE V Mix(V d, V s, V k) {
-    const V low = Lanes16<V>(0x00FF);
-    const V even = MulHighUnsigned16(Sub16(And(s, low), And(d, low)), ShiftLeft16<8>(k));
-    const V odd = MulLow16(Sub16(ShiftRight16<8>(s), ShiftRight16<8>(d)), ShiftRight16<8>(k));
-    return Add8(d, Select8(odd, even, low));
-}
-
-// The mix at k = 255 for every byte: 256 d + (s - d) * 255 is 256 s - (s - d),
-// whose bits 8..15 are s, less one where s > d. No weights, no products.
-template <typename V>
-QOR_AVX2_INLINE V MixAtFull(V d, V s) {
-    return Sub8(s, MinUnsigned8(SubSaturatedUnsigned8(s, d), Bytes<V>(1)));
+    for (int v = 0; v < 3; ++v) StoreBytes(dst + kPixels<V> * v, LoadBytes<V>(src + kPixels<V> * v));
 }
 
 // What every blender needs for a row: the weights' factor and the spread
@@ -265,14 +133,14 @@ struct Weighting {
     V factor;  // opacity in 16-bit lanes
     V spread[3];
 
-    QOR_AVX2_INLINE explicit Weighting(int32_t o) : opacity(o), factor(Lanes16<V>(o)) {
+    QOR_AVX2_INLINE explicit Weighting(int32_t o) : opacity(o), factor(Splat16<V>(o)) {
         QOR_EACH_OF_3
         for (int v = 0; v < 3; ++v) spread[v] = EveryHalf<V>(kSpread[v]);
     }
 
     // k for a vector of pixels, as bytes.
     QOR_AVX2_INLINE V Weights(const uint8_t* alpha) const {
-        const V a = Load<V>(alpha);
+        const V a = LoadBytes<V>(alpha);
         if (opacity == 256) return a;
         // alpha * opacity <= 255 * 255 here: the product fits 16 bits.
         return Narrow(ShiftRight16<8>(MulLow16(WidenLow(a), factor)),
@@ -283,96 +151,23 @@ struct Weighting {
     QOR_AVX2_INLINE V Spread(V perPixel, int v) const { return Shuffle8(perPixel, spread[v]); }
 };
 
-inline bool ByteWeights(int32_t opacity) { return opacity >= 0 && opacity <= 256; }
-
 // ---- Colour adjustment ----------------------------------------------------
 //
 // The three channels are gathered into vectors of their own (16-bit lanes),
-// adjusted there, and scattered back. How each step is computed depends on
-// the range of its weight, so the rows are built for every pair of ranges
-// and one is picked per row.
-
-enum class Scale {
-    kNone,    // 256: the step changes nothing
-    kShift,   // 1, 2, 4 .. 128: x * 2^j >> 8 is a shift of x by 8 - j (128 is every Film's default)
-    kNarrow,  // the product of a channel and the weight fits 16 bits
-    kWide,    // it needs the high half of the product as well
-};
-constexpr int kScales = 4;
-
-// The j of a weight 2^j below 256, or -1.
-inline int PowerOfTwo(int32_t w) {
-    for (int j = 0; j < 8; ++j)
-        if (w == 1 << j) return j;
-    return -1;
-}
-
-// Brightness 0..255 keeps x * b below 2^16; up to 65535 the product has 24 bits.
-inline bool VectorBrightness(int32_t b) { return b >= 0 && b <= 65535; }
-inline Scale BrightnessScale(int32_t b) {
-    return b == 256             ? Scale::kNone
-           : PowerOfTwo(b) >= 0 ? Scale::kShift
-           : b < 256            ? Scale::kNarrow
-                                : Scale::kWide;
-}
-// A channel lies at most 170 from the mean of three (255, 0, 0), so with
-// |s| <= 192 the product (x - mean) * s fits 16 bits.
-inline bool VectorSaturation(int32_t s) { return s >= INT16_MIN && s <= INT16_MAX; }
-inline Scale SaturationScale(int32_t s) {
-    return s == 256                ? Scale::kNone
-           : PowerOfTwo(s) >= 0    ? Scale::kShift
-           : s >= -192 && s <= 192 ? Scale::kNarrow
-                                   : Scale::kWide;
-}
-inline bool VectorAdjust(int32_t b, int32_t s) { return VectorBrightness(b) && VectorSaturation(s); }
-
-// Where the row for a pair of weights stands in a table of kScales * kScales
-// rows built for every pair of scales.
-inline int ScaleIndex(int32_t b, int32_t s) {
-    return static_cast<int>(BrightnessScale(b)) * kScales + static_cast<int>(SaturationScale(s));
-}
+// adjusted there, and scattered back.
 
 template <typename V>
 struct Adjuster {
-    V brightness, saturation;               // in 16-bit lanes
-    V128 brightnessShift, saturationShift;  // 8 - j for weights 2^j
+    ChannelAdjuster<V> channels;
     V gather[3][3], scatter[3][3];
 
-    QOR_AVX2_INLINE Adjuster(int32_t b, int32_t s)
-        : brightness(Lanes16<V>(b)),
-          saturation(Lanes16<V>(s)),
-          brightnessShift(_mm_cvtsi32_si128(8 - PowerOfTwo(b))),
-          saturationShift(_mm_cvtsi32_si128(8 - PowerOfTwo(s))) {
+    QOR_AVX2_INLINE Adjuster(int32_t b, int32_t s) : channels(b, s) {
         QOR_EACH_OF_3
         for (int v = 0; v < 3; ++v) QOR_EACH_OF_3
         for (int c = 0; c < 3; ++c) {
             gather[v][c] = EveryHalf<V>(kGather[v][c]);
             scatter[v][c] = EveryHalf<V>(kScatter[v][c]);
         }
-    }
-
-    // x * brightness >> 8, clamped to 255.
-    template <Scale scale>
-    QOR_AVX2_INLINE V Brighten(V x) const {
-        if (scale == Scale::kShift) return ShiftRightBy16(x, brightnessShift);
-        const V low = MulLow16(x, brightness);
-        if (scale == Scale::kNarrow) return ShiftRight16<8>(low);
-        // Bits 8..23 of the 24-bit product, then the unsigned minimum.
-        const V q = Or(ShiftRight16<8>(low), ShiftLeft16<8>(MulHighUnsigned16(x, brightness)));
-        return MinUnsigned16(q, Lanes16<V>(255));
-    }
-
-    // mean + ((x - mean) * saturation >> 8), left unclamped in a signed lane
-    // (saturating at the lane's limits, far beyond 0..255).
-    template <Scale scale>
-    QOR_AVX2_INLINE V Saturate(V x, V mean) const {
-        const V d = Sub16(x, mean);
-        if (scale == Scale::kShift) return Add16(mean, ShiftRightSignedBy16(d, saturationShift));
-        const V low = MulLow16(d, saturation);
-        const V q = scale == Scale::kNarrow
-                        ? ShiftRightSigned16<8>(low)
-                        : Or(ShiftRight16<8>(low), ShiftLeft16<8>(MulHighSigned16(d, saturation)));
-        return AddSaturated16(mean, q);
     }
 
     // ColourAdjust of a block; narrowing back to bytes clamps to 0..255.
@@ -386,23 +181,7 @@ struct Adjuster {
             lanes[c][0] = WidenLow(plane);
             lanes[c][1] = WidenHigh(plane);
         }
-        if (brighten != Scale::kNone) {
-            QOR_EACH_OF_3
-            for (int c = 0; c < 3; ++c) {
-                lanes[c][0] = Brighten<brighten>(lanes[c][0]);
-                lanes[c][1] = Brighten<brighten>(lanes[c][1]);
-            }
-        }
-        if (saturate != Scale::kNone) {
-            const V third = Lanes16<V>(0xAAAB);  // n / 3 = n * 0xAAAB >> 17
-            QOR_EACH_OF_3
-            for (int h = 0; h < 2; ++h) {
-                const V sum = Add16(Add16(lanes[0][h], lanes[1][h]), lanes[2][h]);
-                const V mean = ShiftRight16<1>(MulHighUnsigned16(sum, third));
-                QOR_EACH_OF_3
-                for (int c = 0; c < 3; ++c) lanes[c][h] = Saturate<saturate>(lanes[c][h], mean);
-            }
-        }
+        channels.template Adjust<brighten, saturate>(lanes);
         V planes[3];
         QOR_EACH_OF_3
         for (int c = 0; c < 3; ++c) planes[c] = Narrow(lanes[c][0], lanes[c][1]);
@@ -415,4 +194,5 @@ struct Adjuster {
     }
 };
 
+}  // namespace
 }  // namespace qor::avx2

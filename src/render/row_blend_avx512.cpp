@@ -9,9 +9,7 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 
-#include <array>
 #include <cstdint>
-#include <utility>
 
 #include "render/row_blend_avx512_lanes.h"
 
@@ -31,7 +29,7 @@ struct PlainBlock {
     QOR_AVX512_INLINE void operator()(int32_t i, const Extent& e) const {
         const V k = w.Weights(Load(row.srcAlpha + i, e.alpha));
         if (NoneWeighted(k)) return;
-        const V full = Bytes(255);  // k = 255 copies the source pixel
+        const V full = SplatBytes<V>(255);  // k = 255 copies the source pixel
         const Mask copy = _mm512_cmpeq_epi8_mask(k, full);
         uint8_t* dst = row.dst + 3 * i;
         const Colour s = LoadColour(row.src + 3 * i, e);
@@ -59,7 +57,7 @@ struct AdjustBlock {
         uint8_t* dst = row.dst + 3 * i;
         const Colour c = adjust.template Adjust<brighten, saturate>(LoadColour(row.src + 3 * i, e));
         Colour d = LoadColour(dst, e);
-        if (_mm512_cmpeq_epi8_mask(k, Bytes(255)) == e.alpha) {  // an opaque block
+        if (_mm512_cmpeq_epi8_mask(k, SplatBytes<V>(255)) == e.alpha) {  // an opaque block
             QOR_EACH_OF_3
             for (int v = 0; v < 3; ++v) d.v[v] = MixAtFull(d.v[v], c.v[v]);
         } else {
@@ -98,7 +96,7 @@ struct AccumulateBlock {
             StoreColour(dst, s, e);
             return Store(dstAlpha, k, e.alpha);
         }
-        const V full = Bytes(255);
+        const V full = SplatBytes<V>(255);
         Colour d = LoadColour(dst, e);
         if (!fresh && _mm512_cmpeq_epi8_mask(k, full) == e.alpha) {  // an opaque block onto held pixels
             Store(dstAlpha, MixAtFull(f, full), e.alpha);
@@ -119,17 +117,16 @@ struct AccumulateBlock {
 // ---- The blenders ---------------------------------------------------------
 
 QOR_AVX512 void PlainRowBlendAvx512(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity) || RowReadsItsOutput(row, count, false)) return Avx2().plain(row, count);
+    if (!BlocksTakeRow(row, count, kShortest, false)) return Avx2().plain(row, count);
     WalkRow(count, PlainBlock{row, Weighting(row.opacity)});
 }
 
 QOR_AVX512 void AccumulateRowBlendAvx512(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity) || RowReadsItsOutput(row, count, true))
-        return Avx2().accumulate(row, count);
+    if (!BlocksTakeRow(row, count, kShortest, true)) return Avx2().accumulate(row, count);
     WalkRow(count, AccumulateBlock{row, Weighting(row.opacity)});
 }
 
-// The adjusting rows, built for every pair of scales (avx2::ScaleIndex).
+// The adjusting rows, built for every pair of scales (ScaleIndex).
 template <Scale brighten, Scale saturate>
 QOR_AVX512 void AdjustBlendRow(const RowSpan& row, int32_t count) {
     WalkRow(count, AdjustBlock<brighten, saturate>{row, Weighting(row.opacity),
@@ -142,32 +139,22 @@ QOR_AVX512 void AdjustCopyRow(uint8_t* dst, const uint8_t* src, int32_t count, i
     WalkRow(count, AdjustCopyBlock<brighten, saturate>{dst, src, Adjuster(brightness, saturation)});
 }
 
-using avx2::kScales;
-
-template <int... i>
-constexpr std::array<RowBlender, sizeof...(i)> BlendTable(std::integer_sequence<int, i...>) {
-    return {AdjustBlendRow<Scale(i / kScales), Scale(i % kScales)>...};
-}
-template <int... i>
-constexpr std::array<RowAdjuster, sizeof...(i)> CopyTable(std::integer_sequence<int, i...>) {
-    return {AdjustCopyRow<Scale(i / kScales), Scale(i % kScales)>...};
-}
-constexpr auto kAdjustBlends = BlendTable(std::make_integer_sequence<int, kScales * kScales>());
-constexpr auto kAdjustCopies = CopyTable(std::make_integer_sequence<int, kScales * kScales>());
+constexpr auto kAdjustBlends = EveryScalePair<RowBlender>(
+    []<Scale brighten, Scale saturate> { return AdjustBlendRow<brighten, saturate>; });
+constexpr auto kAdjustCopies = EveryScalePair<RowAdjuster>(
+    []<Scale brighten, Scale saturate> { return AdjustCopyRow<brighten, saturate>; });
 
 void AdjustRowBlendAvx512(const RowSpan& row, int32_t count) {
-    if (!ByteWeights(row.opacity) || !avx2::VectorAdjust(row.brightness, row.saturation) ||
-        RowReadsItsOutput(row, count, false))
+    if (!VectorAdjust(row.brightness, row.saturation) || !BlocksTakeRow(row, count, kShortest, false))
         return Avx2().adjust(row, count);
-    kAdjustBlends[avx2::ScaleIndex(row.brightness, row.saturation)](row, count);
+    kAdjustBlends[ScaleIndex(row.brightness, row.saturation)](row, count);
 }
 
 void ColourAdjustRowAvx512(uint8_t* dst, const uint8_t* src, int32_t count, int32_t brightness,
                            int32_t saturation) {
-    if ((brightness == 256 && saturation == 256) || !avx2::VectorAdjust(brightness, saturation) ||
-        ColourRowsOverlap(dst, src, count))
+    if (!AdjustCopyBlocksTakeRow(dst, src, count, kShortest, brightness, saturation))
         return Avx2().adjustCopy(dst, src, count, brightness, saturation);
-    kAdjustCopies[avx2::ScaleIndex(brightness, saturation)](dst, src, count, brightness, saturation);
+    kAdjustCopies[ScaleIndex(brightness, saturation)](dst, src, count, brightness, saturation);
 }
 
 }  // namespace

@@ -15,22 +15,23 @@
 #include <array>
 #include <cstdint>
 
-#include "render/row_blend_avx2_lanes.h"  // the ranges of the colour adjustment's weights
-
 #define QOR_AVX512_TARGET "avx2,avx512f,avx512bw,avx512vl,avx512vbmi"
 #define QOR_AVX512 __attribute__((target(QOR_AVX512_TARGET)))
 #define QOR_AVX512_INLINE __attribute__((target(QOR_AVX512_TARGET), always_inline)) inline
 
-namespace qor::avx512 {
+#define QOR_LANES_INLINE QOR_AVX512_INLINE
+#include "render/row_blend_lanes.h"
 
-using V = __m512i;
+namespace qor::avx512 {
+namespace {
+
+using V = V512;
 using Mask = __mmask64;
-using avx2::Scale;
 
 constexpr int32_t kPixels = 64;                     // a block
+constexpr int32_t kShortest = 0;                    // rows end in a block cut short: any row
 constexpr Mask kAllBytes = ~Mask{0};                // a whole vector
-constexpr Mask kOddBytes = 0xAAAAAAAAAAAAAAAAull;   // the high byte of every 16-bit lane
-constexpr Mask kEvenBytes = 0x5555555555555555ull;  // the low byte
+constexpr Mask kEvenBytes = 0x5555555555555555ull;  // the low byte of every 16-bit lane
 
 // ---- Tables ---------------------------------------------------------------
 
@@ -153,30 +154,7 @@ QOR_AVX512_INLINE V Permute(V indices, V table) {
     return _mm512_maskz_permutexvar_epi8(kAllBytes, indices, table);
 }
 
-QOR_AVX512_INLINE V Lanes16(int32_t x) { return _mm512_set1_epi16(static_cast<int16_t>(x)); }
-QOR_AVX512_INLINE V Bytes(uint8_t x) { return _mm512_set1_epi8(static_cast<char>(x)); }
-
-// ---- The mix --------------------------------------------------------------
-
-// d + ((s - d) * k >> 8) for every byte, each with its own weight byte
-// (0..255). In a 16-bit lane the even byte's difference x times k is taken
-// as the high half of x * 256k, whose low byte is (x * k >> 8) mod 256 for a
-// negative x as well; the odd byte's is the low half of x * k, whose high
-// byte is the same. The two bytes go back together and onto d as bytes.
-QOR_AVX512_INLINE V Mix(V d, V s, V k) {
-    const V low = Lanes16(0x00FF);
-    const V even = _mm512_mulhi_epu16(_mm512_sub_epi16(_mm512_and_si512(s, low), _mm512_and_si512(d, low)),
-                                      _mm512_slli_epi16(k, 8));
-    const V odd = _mm512_mullo_epi16(_mm512_sub_epi16(_mm512_srli_epi16(s, 8), _mm512_srli_epi16(d, 8)),
-                                     _mm512_srli_epi16(k, 8));
-    return _mm512_add_epi8(d, _mm512_mask_blend_epi8(kOddBytes, even, odd));
-}
-
-// The mix at k = 255 for every byte: 256 d + (s - d) * 255 is 256 s - (s - d),
-// whose bits 8..15 are s, less one where s > d. No weights, no products.
-QOR_AVX512_INLINE V MixAtFull(V d, V s) {
-    return _mm512_sub_epi8(s, _mm512_min_epu8(_mm512_subs_epu8(s, d), Bytes(1)));
-}
+// ---- Weights ---------------------------------------------------------------
 
 // What a blender needs for a row: the opacity and the spreading tables, kept
 // in registers.
@@ -187,7 +165,7 @@ struct Weighting {
     V spread[3];
 
     QOR_AVX512_INLINE explicit Weighting(int32_t o)
-        : opacity(o), factor(Lanes16(o << 8)), opacityLanes(Lanes16(o)) {
+        : opacity(o), factor(Splat16<V>(o << 8)), opacityLanes(Splat16<V>(o)) {
         QOR_EACH_OF_3
         for (int v = 0; v < 3; ++v) spread[v] = LoadTable(kSpread[v]);
     }
@@ -196,9 +174,9 @@ struct Weighting {
     // fits 16 bits (opacity 256 leaves alpha as it is).
     QOR_AVX512_INLINE V Weights(V alpha) const {
         if (opacity == 256) return alpha;
-        const V even = _mm512_mulhi_epu16(_mm512_and_si512(alpha, Lanes16(0x00FF)), factor);
-        const V odd = _mm512_mullo_epi16(_mm512_srli_epi16(alpha, 8), opacityLanes);
-        return _mm512_mask_blend_epi8(kOddBytes, even, odd);
+        const V even = MulHighUnsigned16(And(alpha, Splat16<V>(0x00FF)), factor);
+        const V odd = MulLow16(ShiftRight16<8>(alpha), opacityLanes);
+        return EvenOddBytes(even, odd);
     }
 
     // A per-pixel byte copied to each of its pixel's three colour bytes.
@@ -211,24 +189,17 @@ struct Weighting {
 
 QOR_AVX512_INLINE bool NoneWeighted(V k) { return _mm512_test_epi8_mask(k, k) == 0; }
 
-inline bool ByteWeights(int32_t opacity) { return opacity >= 0 && opacity <= 256; }
-
 // ---- Colour adjustment ----------------------------------------------------
 //
 // The three channels are gathered into 16-bit lanes of their own (pixels
-// 0..31 and 32..63 of the block), adjusted there as in the AVX2 set, packed
+// 0..31 and 32..63 of the block), adjusted there (row_blend_lanes.h), packed
 // back to bytes, which clamps them to 0..255, and scattered into place.
 
 struct Adjuster {
-    V brightness, saturation;                  // in 16-bit lanes
-    __m128i brightnessShift, saturationShift;  // 8 - j for weights 2^j
+    ChannelAdjuster<V> channels;
     V gather[3][2], scatter[3], red[3];
 
-    QOR_AVX512_INLINE Adjuster(int32_t b, int32_t s)
-        : brightness(Lanes16(b)),
-          saturation(Lanes16(s)),
-          brightnessShift(_mm_cvtsi32_si128(8 - avx2::PowerOfTwo(b))),
-          saturationShift(_mm_cvtsi32_si128(8 - avx2::PowerOfTwo(s))) {
+    QOR_AVX512_INLINE Adjuster(int32_t b, int32_t s) : channels(b, s) {
         QOR_EACH_OF_3
         for (int c = 0; c < 3; ++c) {
             gather[c][0] = LoadTable(kGather[c][0]);
@@ -236,32 +207,6 @@ struct Adjuster {
             scatter[c] = LoadTable(kScatter[c]);
             red[c] = LoadTable(kRed[c]);
         }
-    }
-
-    // x * brightness >> 8, clamped to 255.
-    template <Scale scale>
-    QOR_AVX512_INLINE V Brighten(V x) const {
-        if (scale == Scale::kShift) return _mm512_srl_epi16(x, brightnessShift);
-        const V low = _mm512_mullo_epi16(x, brightness);
-        if (scale == Scale::kNarrow) return _mm512_srli_epi16(low, 8);
-        // Bits 8..23 of the 24-bit product, then the unsigned minimum.
-        const V q = _mm512_or_si512(_mm512_srli_epi16(low, 8),
-                                    _mm512_slli_epi16(_mm512_mulhi_epu16(x, brightness), 8));
-        return _mm512_min_epu16(q, Lanes16(255));
-    }
-
-    // mean + ((x - mean) * saturation >> 8), left unclamped in a signed lane
-    // (saturating at the lane's limits, far beyond 0..255).
-    template <Scale scale>
-    QOR_AVX512_INLINE V Saturate(V x, V mean) const {
-        const V d = _mm512_sub_epi16(x, mean);
-        if (scale == Scale::kShift) return _mm512_add_epi16(mean, _mm512_sra_epi16(d, saturationShift));
-        const V low = _mm512_mullo_epi16(d, saturation);
-        const V q = scale == Scale::kNarrow
-                        ? _mm512_srai_epi16(low, 8)
-                        : _mm512_or_si512(_mm512_srli_epi16(low, 8),
-                                          _mm512_slli_epi16(_mm512_mulhi_epi16(d, saturation), 8));
-        return _mm512_adds_epi16(mean, q);
     }
 
     // ColourAdjust of a block.
@@ -273,26 +218,10 @@ struct Adjuster {
             lanes[c][0] = _mm512_maskz_permutex2var_epi8(kEvenBytes, in.v[0], gather[c][0], in.v[1]);
             lanes[c][1] = _mm512_maskz_permutex2var_epi8(kEvenBytes, in.v[1], gather[c][1], in.v[2]);
         }
-        if (brighten != Scale::kNone) {
-            QOR_EACH_OF_3
-            for (int c = 0; c < 3; ++c) {
-                lanes[c][0] = Brighten<brighten>(lanes[c][0]);
-                lanes[c][1] = Brighten<brighten>(lanes[c][1]);
-            }
-        }
-        if (saturate != Scale::kNone) {
-            const V third = Lanes16(0xAAAB);  // n / 3 = n * 0xAAAB >> 17
-            QOR_EACH_OF_3
-            for (int h = 0; h < 2; ++h) {
-                const V sum = _mm512_add_epi16(_mm512_add_epi16(lanes[0][h], lanes[1][h]), lanes[2][h]);
-                const V mean = _mm512_srli_epi16(_mm512_mulhi_epu16(sum, third), 1);
-                QOR_EACH_OF_3
-                for (int c = 0; c < 3; ++c) lanes[c][h] = Saturate<saturate>(lanes[c][h], mean);
-            }
-        }
+        channels.template Adjust<brighten, saturate>(lanes);
         V planes[3];
         QOR_EACH_OF_3
-        for (int c = 0; c < 3; ++c) planes[c] = _mm512_packus_epi16(lanes[c][0], lanes[c][1]);
+        for (int c = 0; c < 3; ++c) planes[c] = Narrow(lanes[c][0], lanes[c][1]);
         Colour out;
         QOR_EACH_OF_3
         for (int v = 0; v < 3; ++v)
@@ -302,4 +231,5 @@ struct Adjuster {
     }
 };
 
+}  // namespace
 }  // namespace qor::avx512

@@ -22,9 +22,9 @@ namespace {
 using namespace sse2;
 
 // Weights 0 leave the pixels alone, 256 copy the source, others mix.
-inline void BlendEight(uint8_t* dst, const BlockInput& in, __m128i k) {
-    if (AllEqual(k, _mm_setzero_si128())) return;
-    if (AllEqual(k, Splat(256))) {
+inline void BlendEight(uint8_t* dst, const BlockInput& in, V128 k) {
+    if (All(Equal16(k, V128{}))) return;
+    if (All(Equal16(k, Splat16<V128>(256)))) {
         CopyColour(dst, in.src);
         return;
     }
@@ -36,10 +36,10 @@ inline void BlendEight(uint8_t* dst, const BlockInput& in, __m128i k) {
 struct PlainBlock {
     static constexpr int32_t kWidth = kLanes;
     static constexpr bool kSourceAlpha = true, kDestinationAlpha = false;
-    __m128i opacity;
+    V128 opacity;
     void operator()(uint8_t* dst, uint8_t*, const BlockInput& in) const {
-        __m128i k = Weights(in.srcAlpha, opacity);
-        k = _mm_sub_epi16(k, _mm_cmpeq_epi16(k, Splat(255)));  // 255 copies: weight 256
+        V128 k = Weights(in.srcAlpha, opacity);
+        k = Sub16(k, Equal16(k, Splat16<V128>(255)));  // 255 copies: weight 256
         BlendEight(dst, in, k);
     }
 };
@@ -47,13 +47,13 @@ struct PlainBlock {
 struct AdjustBlock {
     static constexpr int32_t kWidth = kLanes;
     static constexpr bool kSourceAlpha = true, kDestinationAlpha = false;
-    __m128i opacity;
+    V128 opacity;
     int32_t brightness, saturation;
     void operator()(uint8_t* dst, uint8_t*, const BlockInput& in) const {
-        const __m128i k = Weights(in.srcAlpha, opacity);
-        if (AllEqual(k, _mm_setzero_si128())) return;
+        const V128 k = Weights(in.srcAlpha, opacity);
+        if (All(Equal16(k, V128{}))) return;
         const Colour8 c = AdjustEight(LoadColour(in.src), brightness, saturation);
-        StoreColour(dst, AllEqual(k, Splat(256)) ? c : MixColour(LoadColour(in.dst), c, k));
+        StoreColour(dst, All(Equal16(k, Splat16<V128>(256))) ? c : MixColour(LoadColour(in.dst), c, k));
     }
 };
 
@@ -69,11 +69,11 @@ struct AdjustCopyBlock {
 struct AccumulateBlock {
     static constexpr int32_t kWidth = kLanes;
     static constexpr bool kSourceAlpha = true, kDestinationAlpha = true;
-    __m128i opacity;
+    V128 opacity;
     void operator()(uint8_t* dst, uint8_t* dstAlpha, const BlockInput& in) const {
-        const __m128i k = Weights(in.srcAlpha, opacity);
-        if (AllEqual(k, _mm_setzero_si128())) return;
-        BlendEight(dst, in, AccumulateAlpha(dstAlpha, Load8(in.dstAlpha), k));
+        const V128 k = Weights(in.srcAlpha, opacity);
+        if (All(Equal16(k, V128{}))) return;
+        BlendEight(dst, in, AccumulateAlpha(dstAlpha, LoadWidened<V128>(in.dstAlpha), k));
     }
 };
 
@@ -82,7 +82,7 @@ struct AccumulateBlock {
 void PlainRowBlendSse2(const RowSpan& row, int32_t count) {
     if (!VectorOpacity(row.opacity) || count < kLanes || RowReadsItsOutput(row, count, false))
         return PlainRowBlend(row, count);
-    BlocksOverRow(row.dst, nullptr, row.src, row.srcAlpha, count, PlainBlock{Splat(row.opacity)});
+    BlocksOverRow(row.dst, nullptr, row.src, row.srcAlpha, count, PlainBlock{Splat16<V128>(row.opacity)});
 }
 
 void AdjustRowBlendSse2(const RowSpan& row, int32_t count) {
@@ -90,13 +90,12 @@ void AdjustRowBlendSse2(const RowSpan& row, int32_t count) {
         RowReadsItsOutput(row, count, false))
         return AdjustRowBlend(row, count);
     BlocksOverRow(row.dst, nullptr, row.src, row.srcAlpha, count,
-                  AdjustBlock{Splat(row.opacity), row.brightness, row.saturation});
+                  AdjustBlock{Splat16<V128>(row.opacity), row.brightness, row.saturation});
 }
 
 void ColourAdjustRowSse2(uint8_t* dst, const uint8_t* src, int32_t count, int32_t brightness,
                          int32_t saturation) {
-    if ((brightness == 256 && saturation == 256) || !VectorAdjust(brightness, saturation) || count < kLanes ||
-        ColourRowsOverlap(dst, src, count))
+    if (!AdjustCopyBlocksTakeRow(dst, src, count, kLanes, brightness, saturation))
         return ColourAdjustRow(dst, src, count, brightness, saturation);
     BlocksOverRow(dst, nullptr, src, nullptr, count, AdjustCopyBlock{brightness, saturation});
 }
@@ -104,7 +103,8 @@ void ColourAdjustRowSse2(uint8_t* dst, const uint8_t* src, int32_t count, int32_
 void AccumulateRowBlendSse2(const RowSpan& row, int32_t count) {
     if (!VectorOpacity(row.opacity) || count < kLanes || RowReadsItsOutput(row, count, true))
         return AccumulateRowBlend(row, count);
-    BlocksOverRow(row.dst, row.dstAlpha, row.src, row.srcAlpha, count, AccumulateBlock{Splat(row.opacity)});
+    BlocksOverRow(row.dst, row.dstAlpha, row.src, row.srcAlpha, count,
+                  AccumulateBlock{Splat16<V128>(row.opacity)});
 }
 
 }  // namespace

@@ -12,9 +12,12 @@
 // and k = product >> 8 fits a 16-bit lane; other opacities take the
 // reference path. k = 256 yields s exactly and k = 0 yields d, which covers
 // the copy and skip cases without branches.
-#include <emmintrin.h>
-
 #include <cstdint>
+
+#include "render/row_blend_ranges.h"
+#include "render/vector_lanes.h"
+
+#define QOR_LANES_INLINE [[gnu::always_inline]] inline
 
 namespace qor::sse2 {
 
@@ -23,37 +26,28 @@ constexpr int32_t kMaxVectorOpacity = 65535;
 
 inline bool VectorOpacity(int32_t opacity) { return opacity >= 0 && opacity <= kMaxVectorOpacity; }
 
-inline __m128i Splat(int32_t v) { return _mm_set1_epi16(static_cast<int16_t>(v)); }
-
-// Eight bytes widened to 16-bit lanes.
-inline __m128i Load8(const uint8_t* p) {
-    return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
-}
-
-inline void Store8(uint8_t* p, __m128i lanes) {
+inline void Store8(uint8_t* p, V128 lanes) {
     _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lanes, lanes));
 }
 
-inline bool AllEqual(__m128i v, __m128i x) { return _mm_movemask_epi8(_mm_cmpeq_epi16(v, x)) == 0xFFFF; }
-
 // k = (alpha * opacity) >> 8 for eight pixels: bits 8..23 of the 24-bit
 // product, from its low and high 16-bit halves.
-inline __m128i Weights(const uint8_t* alpha, __m128i opacity) {
-    __m128i a = Load8(alpha);
-    __m128i lo = _mm_mullo_epi16(a, opacity);
-    __m128i hi = _mm_mulhi_epu16(a, opacity);
-    return _mm_or_si128(_mm_srli_epi16(lo, 8), _mm_slli_epi16(hi, 8));
+inline V128 Weights(const uint8_t* alpha, V128 opacity) {
+    V128 a = LoadWidened<V128>(alpha);
+    V128 lo = MulLow16(a, opacity);
+    V128 hi = MulHighUnsigned16(a, opacity);
+    return Or(ShiftRight16<8>(lo), ShiftLeft16<8>(hi));
 }
 
 // Eight pixels of colour (24 bytes) as three vectors of 16-bit lanes.
 struct Colour8 {
-    __m128i v[3];
+    V128 v[3];
 };
 
 inline Colour8 LoadColour(const uint8_t* p) {
-    __m128i zero = _mm_setzero_si128();
-    __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i tail = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 16));
+    const V128 zero{};
+    V128 head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    V128 tail = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 16));
     return {{_mm_unpacklo_epi8(head, zero), _mm_unpackhi_epi8(head, zero), _mm_unpacklo_epi8(tail, zero)}};
 }
 
@@ -70,9 +64,9 @@ inline void CopyColour(uint8_t* dst, const uint8_t* src) {
 
 // One weight per pixel spread over that pixel's three byte lanes:
 // k0 k0 k0 k1 k1 k1 k2 k2 | k2 k3 k3 k3 k4 k4 k4 k5 | k5 k5 k6 k6 k6 k7 k7 k7.
-inline Colour8 Spread(__m128i k) {
-    __m128i low = _mm_unpacklo_epi64(k, k);
-    __m128i high = _mm_unpackhi_epi64(k, k);
+inline Colour8 Spread(V128 k) {
+    V128 low = _mm_unpacklo_epi64(k, k);
+    V128 high = _mm_unpackhi_epi64(k, k);
     return {
         {_mm_shufflelo_epi16(_mm_shufflehi_epi16(low, _MM_SHUFFLE(2, 2, 1, 1)), _MM_SHUFFLE(1, 0, 0, 0)),
          _mm_shufflehi_epi16(_mm_shufflelo_epi16(k, _MM_SHUFFLE(3, 3, 3, 2)), _MM_SHUFFLE(1, 0, 0, 0)),
@@ -80,13 +74,13 @@ inline Colour8 Spread(__m128i k) {
 }
 
 // Bits 8..15 of 256 * d + (s - d) * k, per lane.
-inline __m128i Mix(__m128i d, __m128i s, __m128i k) {
-    __m128i t = _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(s, d), k), _mm_slli_epi16(d, 8));
-    return _mm_srli_epi16(t, 8);
+inline V128 Mix(V128 d, V128 s, V128 k) {
+    V128 t = Add16(MulLow16(Sub16(s, d), k), ShiftLeft16<8>(d));
+    return ShiftRight16<8>(t);
 }
 
 // Eight pixels mixed, d + ((s - d) * k >> 8), with one weight per pixel.
-inline Colour8 MixColour(Colour8 d, const Colour8& s, __m128i k) {
+inline Colour8 MixColour(Colour8 d, const Colour8& s, V128 k) {
     const Colour8 w = Spread(k);
     for (int i = 0; i < 3; ++i) d.v[i] = Mix(d.v[i], s.v[i], w.v[i]);
     return d;
@@ -97,13 +91,13 @@ inline Colour8 MixColour(Colour8 d, const Colour8& s, __m128i k) {
 // f = f + ((255 - f) * k >> 8); stored at dstAlpha. Returns the colour
 // weights that go with it: 256 (the source as it is) where the destination
 // was transparent, k elsewhere.
-inline __m128i AccumulateAlpha(uint8_t* dstAlpha, __m128i f, __m128i k) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i fresh = _mm_andnot_si128(_mm_cmpeq_epi16(k, zero), _mm_cmpeq_epi16(f, zero));
-    const __m128i mixed = Mix(f, Splat(255), k);
-    const __m128i alpha = _mm_or_si128(_mm_and_si128(fresh, k), _mm_andnot_si128(fresh, mixed));
-    Store8(dstAlpha, _mm_and_si128(alpha, Splat(0xFF)));
-    return _mm_or_si128(_mm_and_si128(fresh, Splat(256)), _mm_andnot_si128(fresh, k));
+inline V128 AccumulateAlpha(uint8_t* dstAlpha, V128 f, V128 k) {
+    const V128 zero{};
+    const V128 fresh = AndNot(Equal16(k, zero), Equal16(f, zero));
+    const V128 mixed = Mix(f, Splat16<V128>(255), k);
+    const V128 alpha = Select(mixed, k, fresh);
+    Store8(dstAlpha, And(alpha, Splat16<V128>(0xFF)));
+    return Select(k, Splat16<V128>(256), fresh);
 }
 
 // ---- Colour adjustment ----------------------------------------------------
@@ -115,24 +109,24 @@ inline __m128i AccumulateAlpha(uint8_t* dstAlpha, __m128i f, __m128i k) {
 
 // Lane i takes lane i + n of the sequence (next supplies the lanes past the end).
 template <int n>
-inline __m128i LanesDown(__m128i cur, __m128i next) {
-    return _mm_or_si128(_mm_srli_si128(cur, 2 * n), _mm_slli_si128(next, 16 - 2 * n));
+inline V128 LanesDown(V128 cur, V128 next) {
+    return Or(_mm_srli_si128(cur, 2 * n), _mm_slli_si128(next, 16 - 2 * n));
 }
 // Lane i takes lane i - n (prev supplies the lanes before the start).
 template <int n>
-inline __m128i LanesUp(__m128i cur, __m128i prev) {
-    return _mm_or_si128(_mm_slli_si128(cur, 2 * n), _mm_srli_si128(prev, 16 - 2 * n));
+inline V128 LanesUp(V128 cur, V128 prev) {
+    return Or(_mm_slli_si128(cur, 2 * n), _mm_srli_si128(prev, 16 - 2 * n));
 }
 
 // All ones in the lanes of vector v that hold channel c.
-inline __m128i ChannelMask(int v, int c) {
+inline V128 ChannelMask(int v, int c) {
     alignas(16) int16_t lanes[8];
     for (int i = 0; i < 8; ++i) lanes[i] = (v * 8 + i) % 3 == c ? -1 : 0;
     return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
 }
 
 struct AdjustConstants {
-    __m128i middle[3], last[3];  // lanes holding channel 1 and channel 2 of their pixel
+    V128 middle[3], last[3];  // lanes holding channel 1 and channel 2 of their pixel
     AdjustConstants() {
         for (int v = 0; v < 3; ++v) {
             middle[v] = ChannelMask(v, 1);
@@ -142,62 +136,50 @@ struct AdjustConstants {
 };
 
 // min(x, 255) for unsigned lanes.
-inline __m128i Min255(__m128i x) { return _mm_sub_epi16(x, _mm_subs_epu16(x, Splat(255))); }
+inline V128 Min255(V128 x) { return Sub16(x, SubSaturatedUnsigned16(x, Splat16<V128>(255))); }
 
 // x * w >> 8 for 0 <= x <= 255 and 0 <= w <= 65535, clamped to 255: bits
 // 8..23 of the 24-bit product, then the unsigned minimum.
-inline __m128i ScaleUnsigned(__m128i x, __m128i w) {
-    __m128i q =
-        _mm_or_si128(_mm_srli_epi16(_mm_mullo_epi16(x, w), 8), _mm_slli_epi16(_mm_mulhi_epu16(x, w), 8));
+inline V128 ScaleUnsigned(V128 x, V128 w) {
+    V128 q = Or(ShiftRight16<8>(MulLow16(x, w)), ShiftLeft16<8>(MulHighUnsigned16(x, w)));
     return Min255(q);
 }
 
 // mean + ((x - mean) * w >> 8) for a signed 16-bit w, clamped to 0..255. The
 // product stays within 24 bits, so its bits 8..23 are the shifted value.
-inline __m128i Saturate(__m128i x, __m128i mean, __m128i w) {
-    __m128i d = _mm_sub_epi16(x, mean);
-    __m128i q =
-        _mm_or_si128(_mm_srli_epi16(_mm_mullo_epi16(d, w), 8), _mm_slli_epi16(_mm_mulhi_epi16(d, w), 8));
-    __m128i y = _mm_adds_epi16(mean, q);
-    return _mm_min_epi16(_mm_max_epi16(y, _mm_setzero_si128()), Splat(255));
+inline V128 Saturate(V128 x, V128 mean, V128 w) {
+    V128 d = Sub16(x, mean);
+    V128 q = Or(ShiftRight16<8>(MulLow16(d, w)), ShiftLeft16<8>(MulHighSigned16(d, w)));
+    V128 y = AddSaturated16(mean, q);
+    return MinSigned16(MaxSigned16(y, V128{}), Splat16<V128>(255));
 }
-
-inline bool VectorBrightness(int32_t b) { return b >= 0 && b <= 65535; }
-inline bool VectorSaturation(int32_t s) { return s >= INT16_MIN && s <= INT16_MAX; }
 
 // ColourAdjust of eight pixels; the caller has checked the weights' ranges.
 inline Colour8 AdjustEight(Colour8 c, int32_t brightness, int32_t saturation) {
     static const AdjustConstants k;
     if (brightness != 256) {
-        const __m128i w = Splat(brightness);
-        for (__m128i& v : c.v) v = ScaleUnsigned(v, w);
+        const V128 w = Splat16<V128>(brightness);
+        for (V128& v : c.v) v = ScaleUnsigned(v, w);
     }
     if (saturation != 256) {
-        const __m128i zero = _mm_setzero_si128();
-        __m128i start[3];  // the pixel's sum, valid in its first lane
+        const V128 zero{};
+        V128 start[3];  // the pixel's sum, valid in its first lane
         for (int v = 0; v < 3; ++v) {
-            const __m128i next = v < 2 ? c.v[v + 1] : zero;
-            start[v] =
-                _mm_add_epi16(c.v[v], _mm_add_epi16(LanesDown<1>(c.v[v], next), LanesDown<2>(c.v[v], next)));
+            const V128 next = v < 2 ? c.v[v + 1] : zero;
+            start[v] = Add16(c.v[v], Add16(LanesDown<1>(c.v[v], next), LanesDown<2>(c.v[v], next)));
         }
-        const __m128i third = Splat(0xAAAB);  // n / 3 = n * 0xAAAB >> 17 for every 16-bit n
-        const __m128i w = Splat(saturation);
+        const V128 third = Splat16<V128>(0xAAAB);  // n / 3 = n * 0xAAAB >> 17 for every 16-bit n
+        const V128 w = Splat16<V128>(saturation);
         for (int v = 2; v >= 0; --v) {
-            const __m128i prev = v > 0 ? start[v - 1] : zero;
-            __m128i sum = start[v];
-            sum = _mm_or_si128(_mm_andnot_si128(k.middle[v], sum),
-                               _mm_and_si128(k.middle[v], LanesUp<1>(start[v], prev)));
-            sum = _mm_or_si128(_mm_andnot_si128(k.last[v], sum),
-                               _mm_and_si128(k.last[v], LanesUp<2>(start[v], prev)));
-            const __m128i mean = _mm_srli_epi16(_mm_mulhi_epu16(sum, third), 1);
+            const V128 prev = v > 0 ? start[v - 1] : zero;
+            V128 sum = start[v];
+            sum = Select(sum, LanesUp<1>(start[v], prev), k.middle[v]);
+            sum = Select(sum, LanesUp<2>(start[v], prev), k.last[v]);
+            const V128 mean = ShiftRight16<1>(MulHighUnsigned16(sum, third));
             c.v[v] = Saturate(c.v[v], mean, w);
         }
     }
     return c;
-}
-
-inline bool VectorAdjust(int32_t brightness, int32_t saturation) {
-    return VectorBrightness(brightness) && VectorSaturation(saturation);
 }
 
 }  // namespace qor::sse2
