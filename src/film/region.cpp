@@ -211,8 +211,8 @@ bool Holds(const Rect& outer, const Rect& inner) {
 // and stay; if `held` reaches at most two of them, none does.
 bool Swallows(const Rect& n, const Rect& held) {
     if (!Holds(n, held)) return false;
-    const int32_t shared = (n.left == held.left) + (n.top == held.top) + (n.right == held.right) +
-                           (n.bottom == held.bottom);
+    const int32_t shared =
+        (n.left == held.left) + (n.top == held.top) + (n.right == held.right) + (n.bottom == held.bottom);
     return shared <= 2;
 }
 

@@ -15,7 +15,8 @@ bool SameSpans(const CoverSpan* a, const CoverSpan* b, int32_t count) {
 
 // The spans [first, last) of the band [top, bottom) are appended, or the
 // band above grows down when it ends at `top` with the same spans.
-void EmitBand(RegionCover& cover, int32_t top, int32_t bottom, const CoverSpan* first, const CoverSpan* last) {
+void EmitBand(RegionCover& cover, int32_t top, int32_t bottom, const CoverSpan* first,
+              const CoverSpan* last) {
     const auto count = static_cast<int32_t>(last - first);
     if (!cover.bands.empty()) {
         CoverBand& above = cover.bands.back();
@@ -117,6 +118,41 @@ bool Holds(const RegionCover& cover, const CoverBand* band, const Rect& area) {
     return false;
 }
 
+uint32_t HashOf(const Rect& r) {
+    uint64_t h = (uint64_t{static_cast<uint32_t>(r.left)} << 32 | static_cast<uint32_t>(r.top)) *
+                 0x9E3779B97F4A7C15ull;
+    h ^= (uint64_t{static_cast<uint32_t>(r.right)} << 32 | static_cast<uint32_t>(r.bottom)) *
+         0xC2B2AE3D27D4EB4Full;
+    return static_cast<uint32_t>(h >> 32);
+}
+
+bool Same(const Rect& a, const Rect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Fills the table of the given rectangles, at most half full.
+void HashGiven(RegionCover& cover) {
+    size_t size = 16;
+    while (size < 2 * cover.starting.size()) size *= 2;
+    cover.givenTable.assign(size, Rect{0, 0, 0, 0});
+    cover.givenMask = static_cast<uint32_t>(size - 1);
+    for (const Rect& r : cover.starting) {
+        uint32_t slot = HashOf(r) & cover.givenMask;
+        while (!RectIsEmpty(cover.givenTable[slot]) && !Same(cover.givenTable[slot], r))
+            slot = (slot + 1) & cover.givenMask;
+        cover.givenTable[slot] = r;
+    }
+}
+
+bool IsGiven(const RegionCover& cover, const Rect& area) {
+    if (cover.givenTable.empty()) return false;
+    for (uint32_t slot = HashOf(area) & cover.givenMask;; slot = (slot + 1) & cover.givenMask) {
+        const Rect& r = cover.givenTable[slot];
+        if (RectIsEmpty(r)) return false;
+        if (Same(r, area)) return true;
+    }
+}
+
 // Those of the rectangles that start on one row, put in order by left. A
 // row rarely starts more than a few.
 void SortByLeft(Rect* first, Rect* last) {
@@ -149,6 +185,7 @@ void CoverBuild(RegionCover& cover, std::initializer_list<std::span<const Rect>>
         for (const Rect& r : group)
             if (!RectIsEmpty(r)) cover.given.push_back(r);
     SortBy(cover.given, cover.starting, cover.counts, [](const Rect& r) { return r.top; });
+    HashGiven(cover);
     // Room for every rectangle at once, so that the pass writes without checks.
     if (cover.live.size() < cover.given.size()) {
         cover.live.resize(cover.given.size());
@@ -217,8 +254,9 @@ void CoverPieces(const RegionCover& cover, const Rect& area, std::vector<Rect>& 
     if (RectIsEmpty(area)) return;
     const CoverBand* band = FirstBandAfter(cover, area.top);
     const CoverBand* last = cover.bands.data() + cover.bands.size();
-    // Most children lie where all is dirty: one look down the bands settles it.
-    if (Holds(cover, band, area)) {
+    // Most children lie where all is dirty: one look at what was added, or
+    // one down the bands, settles it.
+    if (IsGiven(cover, area) || Holds(cover, band, area)) {
         out.push_back(area);
         return;
     }

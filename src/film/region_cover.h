@@ -36,6 +36,11 @@ struct RegionCover {
     // composition has pushed the bands out of the caches.
     std::vector<int32_t> blockBands;
     int32_t blockShift = 0;
+    // The rectangles built from, in a hash table (empty slots are all zero):
+    // a child whose own area was added is dirty whole, which one look finds
+    // where a walk down the bands would search every one of them.
+    std::vector<Rect> givenTable;
+    uint32_t givenMask = 0;
 
     // A rectangle the sweep is in: its columns and the row after its last.
     struct Live {

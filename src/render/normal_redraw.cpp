@@ -65,7 +65,8 @@ void FinishRedraw(Film* film) {
     const RegionParts parts = RegionUnionParts(film->dirtyRegion);
     CoverBuild(dirty, {parts.listed, parts.added});
     if (film->type & FILMTYPE_TRANSPARENT) ClearTransparent(film, dirty);
-    TraceHook("\n\n\n\nRedrawCount = %d     ", static_cast<int32_t>(parts.listed.size() + parts.added.size()));
+    TraceHook("\n\n\n\nRedrawCount = %d     ",
+              static_cast<int32_t>(parts.listed.size() + parts.added.size()));
     ComposeChildren(film, dirty);
     RegionClear(film->dirtyRegion);
 }

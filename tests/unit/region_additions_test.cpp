@@ -115,8 +115,8 @@ TEST(RegionAdditionsTest, ReadsSeeTheListOfImmediateInsertion) {
                     const Rect offset{3, -2, 0, 0};
                     qor::RegionAddList(other.list, region.list, offset, owner);
                     for (const Box& b : reference)
-                        otherReference = ReferenceAdd(otherReference, {b[0] + 3, b[1] - 2, b[2] + 3, b[3] - 2},
-                                                      owner);
+                        otherReference =
+                            ReferenceAdd(otherReference, {b[0] + 3, b[1] - 2, b[2] + 3, b[3] - 2}, owner);
                     ExpectUnionOf(other.list, otherReference);
                     EXPECT_EQ(Contents(other.list), otherReference);
                     break;

@@ -93,7 +93,8 @@ TEST(RegionAllocFailureTest, AFailedInsertionChangesNothing) {
 // rectangle whose insertion fails is the only one missing, and the list and
 // its index are otherwise exactly those of the plain pass.
 TEST(RegionAllocFailureTest, AFailureWhileReadingLosesOnlyThatRectangle) {
-    const Rect additions[] = {{20, 10, 400, 300}, {0, 200, 700, 230}, {333, 0, 351, 500}, {100, 90, 500, 120}};
+    const Rect additions[] = {
+        {20, 10, 400, 300}, {0, 200, 700, 230}, {333, 0, 351, 500}, {100, 90, 500, 120}};
     for (long failAt = 0;; ++failAt) {
         Region region;
         std::vector<Box> before;

@@ -307,7 +307,7 @@ TEST(RegionCoverTest, OverlappingRectanglesMatchTheBitmapOfTheirUnion) {
             Rect r{l, t, std::min(l + side(rng), kW), std::min(t + side(rng), kH)};
             auto& group = n % 2 ? first : second;
             if (n % 7 == 0 && !group.empty()) r = Short(group.back(), rowHeight);  // the same again
-            if (n % 5 == 0 && !group.empty()) {  // inside the one before
+            if (n % 5 == 0 && !group.empty()) {                                    // inside the one before
                 r = Short(group.back(), rowHeight);
                 r = {r.left + 1, r.top + 1, r.right - 1, r.bottom};
             }
@@ -317,6 +317,17 @@ TEST(RegionCoverTest, OverlappingRectanglesMatchTheBitmapOfTheirUnion) {
         qor::CoverBuild(cover, {first, second});
         SCOPED_TRACE(round);
         ExpectCoverOf(cover, model, rng, rowHeight);
+        // An area that was itself given is dirty whole: one piece, itself.
+        for (const auto* group : {&first, &second}) {
+            for (const Rect& r : *group) {
+                if (qor::RectIsEmpty(r)) continue;
+                std::vector<Rect> pieces;
+                qor::CoverPieces(cover, r, pieces);
+                ASSERT_EQ(pieces.size(), 1u);
+                EXPECT_TRUE(pieces[0].left == r.left && pieces[0].top == r.top &&
+                            pieces[0].right == r.right && pieces[0].bottom == r.bottom);
+            }
+        }
     }
 }
 
