@@ -13,69 +13,26 @@ bool SameSpans(const CoverSpan* a, const CoverSpan* b, int32_t count) {
     });
 }
 
-// The spans of the band [top, bottom), those of the sweep's current rows,
-// are appended, or the band above grows down when it ends at `top` with the
-// same spans.
-void EmitBand(RegionCover& cover, int32_t top, int32_t bottom) {
-    const auto count = static_cast<int32_t>(cover.live.size());
+// The spans [first, last) of the band [top, bottom) are appended, or the
+// band above grows down when it ends at `top` with the same spans.
+void EmitBand(RegionCover& cover, int32_t top, int32_t bottom, const CoverSpan* first,
+              const CoverSpan* last) {
+    const auto count = static_cast<int32_t>(last - first);
     if (!cover.bands.empty()) {
         CoverBand& above = cover.bands.back();
         if (above.bottom == top && above.count == count &&
-            SameSpans(cover.spans.data() + above.first, cover.live.data(), count)) {
+            SameSpans(cover.spans.data() + above.first, first, count)) {
             above.bottom = bottom;
             return;
         }
     }
     cover.bands.push_back({top, bottom, static_cast<int32_t>(cover.spans.size()), count});
-    cover.spans.insert(cover.spans.end(), cover.live.begin(), cover.live.end());
+    cover.spans.insert(cover.spans.end(), first, last);
 }
 
-// The rectangles are disjoint, so one that joins the current rows meets no
-// span: it fills a gap, widens the span it touches, or joins the two it
-// touches on both sides.
-void Join(std::vector<CoverSpan>& live, const Rect& r) {
-    // The first span that ends at r's left or later: the one r touches on its
-    // left, or else the first one right of r.
-    const auto at = std::lower_bound(live.begin(), live.end(), r.left,
-                                     [](const CoverSpan& s, int32_t x) { return s.right < x; });
-    const bool touchesLeft = at != live.end() && at->right == r.left;
-    const auto after = touchesLeft ? at + 1 : at;
-    const bool touchesRight = after != live.end() && after->left == r.right;
-    if (touchesLeft && touchesRight) {
-        at->right = after->right;
-        live.erase(after);
-    } else if (touchesLeft) {
-        at->right = r.right;
-    } else if (touchesRight) {
-        after->left = r.left;
-    } else {
-        live.insert(at, CoverSpan{r.left, r.right});
-    }
-}
-
-// And one that leaves them takes its columns out of the span holding them:
-// the rest of that span is still covered by the others.
-void Leave(std::vector<CoverSpan>& live, const Rect& r) {
-    const auto at = std::upper_bound(live.begin(), live.end(), r.left,
-                                     [](int32_t x, const CoverSpan& s) { return x < s.right; });
-    const CoverSpan held = *at;
-    const bool keepsLeft = held.left < r.left;
-    const bool keepsRight = r.right < held.right;
-    if (keepsLeft && keepsRight) {
-        at->right = r.left;
-        live.insert(at + 1, CoverSpan{r.right, held.right});
-    } else if (keepsLeft) {
-        at->right = r.left;
-    } else if (keepsRight) {
-        at->left = r.right;
-    } else {
-        live.erase(at);
-    }
-}
-
-// Sorts `from` into `to` by key(r) (a top or a bottom). A dirty list lies
-// within its owner, so its edges span few values for their number and one
-// counting pass sorts it; anything wider is compared.
+// Sorts `from` into `to` by key(r), a top. A dirty region lies within its
+// owner, so its edges span few values for their number and one counting
+// pass sorts it; anything wider is compared.
 template <typename Key>
 void SortBy(const std::vector<Rect>& from, std::vector<Rect>& to, std::vector<int32_t>& counts, Key key) {
     to.resize(from.size());
@@ -161,33 +118,123 @@ bool Holds(const RegionCover& cover, const CoverBand* band, const Rect& area) {
     return false;
 }
 
+uint32_t HashOf(const Rect& r) {
+    uint64_t h = (uint64_t{static_cast<uint32_t>(r.left)} << 32 | static_cast<uint32_t>(r.top)) *
+                 0x9E3779B97F4A7C15ull;
+    h ^= (uint64_t{static_cast<uint32_t>(r.right)} << 32 | static_cast<uint32_t>(r.bottom)) *
+         0xC2B2AE3D27D4EB4Full;
+    return static_cast<uint32_t>(h >> 32);
+}
+
+bool Same(const Rect& a, const Rect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Fills the table of the given rectangles, at most half full.
+void HashGiven(RegionCover& cover) {
+    size_t size = 16;
+    while (size < 2 * cover.starting.size()) size *= 2;
+    cover.givenTable.assign(size, Rect{0, 0, 0, 0});
+    cover.givenMask = static_cast<uint32_t>(size - 1);
+    for (const Rect& r : cover.starting) {
+        uint32_t slot = HashOf(r) & cover.givenMask;
+        while (!RectIsEmpty(cover.givenTable[slot]) && !Same(cover.givenTable[slot], r))
+            slot = (slot + 1) & cover.givenMask;
+        cover.givenTable[slot] = r;
+    }
+}
+
+bool IsGiven(const RegionCover& cover, const Rect& area) {
+    if (cover.givenTable.empty()) return false;
+    for (uint32_t slot = HashOf(area) & cover.givenMask;; slot = (slot + 1) & cover.givenMask) {
+        const Rect& r = cover.givenTable[slot];
+        if (RectIsEmpty(r)) return false;
+        if (Same(r, area)) return true;
+    }
+}
+
+// Those of the rectangles that start on one row, put in order by left. A
+// row rarely starts more than a few.
+void SortByLeft(Rect* first, Rect* last) {
+    const auto byLeft = [](const Rect& a, const Rect& b) { return a.left < b.left; };
+    if (last - first > 16) {
+        std::sort(first, last, byLeft);
+        return;
+    }
+    for (Rect* i = first + 1; i < last; ++i) {
+        const Rect r = *i;
+        Rect* j = i;
+        for (; j > first && byLeft(r, j[-1]); --j) *j = j[-1];
+        *j = r;
+    }
+}
+
 }  // namespace
 
-// A sweep down the rows: at each row where rectangles end or start, those
-// ending leave the current rows' spans and those starting join them; a band
-// runs from there to the next such row.
-void CoverBuild(RegionCover& cover, const Rect* rects, int32_t count) {
+// A sweep down the rows. At each row where rectangles start or end, one pass
+// in order of left merges those starting into those still live, drops those
+// that have ended and joins the columns of the rest into the spans of the
+// rows from there to the next such row. Overlaps cost nothing extra: a
+// column already in a span only widens it.
+void CoverBuild(RegionCover& cover, std::initializer_list<std::span<const Rect>> groups) {
+    using Live = RegionCover::Live;
     cover.bands.clear();
     cover.spans.clear();
-    cover.live.clear();
     cover.given.clear();
-    for (int32_t i = 0; i < count; ++i)
-        if (!RectIsEmpty(rects[i])) cover.given.push_back(rects[i]);
+    for (std::span<const Rect> group : groups)
+        for (const Rect& r : group)
+            if (!RectIsEmpty(r)) cover.given.push_back(r);
     SortBy(cover.given, cover.starting, cover.counts, [](const Rect& r) { return r.top; });
-    SortBy(cover.given, cover.ending, cover.counts, [](const Rect& r) { return r.bottom; });
+    HashGiven(cover);
+    // Room for every rectangle at once, so that the pass writes without checks.
+    if (cover.live.size() < cover.given.size()) {
+        cover.live.resize(cover.given.size());
+        cover.next.resize(cover.given.size());
+        cover.row.resize(cover.given.size());
+    }
 
-    const Rect* starting = cover.starting.data();
-    const Rect* const startingEnd = starting + cover.starting.size();
-    const Rect* ending = cover.ending.data();
-    const Rect* const endingEnd = ending + cover.ending.size();
-    // Every rectangle ends after it starts, so the sweep is over when the last has ended.
-    while (ending != endingEnd) {
-        const int32_t y = starting != startingEnd ? std::min(starting->top, ending->bottom) : ending->bottom;
-        for (; ending != endingEnd && ending->bottom == y; ++ending) Leave(cover.live, *ending);
-        for (; starting != startingEnd && starting->top == y; ++starting) Join(cover.live, *starting);
-        if (cover.live.empty()) continue;
-        EmitBand(cover, y,
-                 starting != startingEnd ? std::min(starting->top, ending->bottom) : ending->bottom);
+    Rect* starting = cover.starting.data();
+    Rect* const startingEnd = starting + cover.starting.size();
+    size_t liveCount = 0;
+    int32_t y = starting != startingEnd ? starting->top : 0;
+    while (starting != startingEnd || liveCount > 0) {
+        Rect* const startingHere = starting;
+        while (starting != startingEnd && starting->top == y) ++starting;
+        SortByLeft(startingHere, starting);
+
+        // One pass in order of left keeps those still live and those
+        // starting here and joins their columns into the spans.
+        const Live* live = cover.live.data();
+        const Live* const liveEnd = live + liveCount;
+        Live* out = cover.next.data();
+        CoverSpan* row = cover.row.data();
+        CoverSpan span{INT32_MIN, INT32_MIN};  // empty until the first is kept
+        int32_t until = starting != startingEnd ? starting->top : INT32_MAX;
+        const auto keep = [&](const Live& r) {
+            *out++ = r;
+            until = std::min(until, r.bottom);
+            if (r.left > span.right) {
+                *row = span;
+                row += span.left < span.right;
+                span = {r.left, r.right};
+            } else {
+                span.right = std::max(span.right, r.right);
+            }
+        };
+        for (const Rect* r = startingHere; r != starting; ++r) {
+            for (; live != liveEnd && live->left <= r->left; ++live)
+                if (live->bottom > y) keep(*live);
+            keep(Live{r->left, r->right, r->bottom});
+        }
+        for (; live != liveEnd; ++live)
+            if (live->bottom > y) keep(*live);
+        liveCount = static_cast<size_t>(out - cover.next.data());
+        std::swap(cover.live, cover.next);
+        if (liveCount > 0) {
+            *row++ = span;
+            EmitBand(cover, y, until, cover.row.data(), row);
+        }
+        y = until;
     }
     IndexBlocks(cover);
 }
@@ -207,8 +254,9 @@ void CoverPieces(const RegionCover& cover, const Rect& area, std::vector<Rect>& 
     if (RectIsEmpty(area)) return;
     const CoverBand* band = FirstBandAfter(cover, area.top);
     const CoverBand* last = cover.bands.data() + cover.bands.size();
-    // Most children lie where all is dirty: one look down the bands settles it.
-    if (Holds(cover, band, area)) {
+    // Most children lie where all is dirty: one look at what was added, or
+    // one down the bands, settles it.
+    if (IsGiven(cover, area) || Holds(cover, band, area)) {
         out.push_back(area);
         return;
     }

@@ -1,10 +1,13 @@
 #pragma once
-// The union of a list of disjoint rectangles as y-x bands: bands of rows
-// from top to bottom, each with its x-spans in order, spans that touch
-// joined, and neighbouring bands with the same spans made one. It covers
-// each pixel of the union once, in far fewer and wider pieces than a
-// fragmented dirty list, and the bands meeting an area are found by search.
+// The union of rectangles as y-x bands: bands of rows from top to bottom,
+// each with its x-spans in order, spans that touch joined, and neighbouring
+// bands with the same spans made one. It covers each pixel of the union
+// once, in far fewer and wider pieces than a fragmented dirty list or the
+// overlapping rectangles added to one, and the bands meeting an area are
+// found by search.
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "film/rect.h"
@@ -33,19 +36,34 @@ struct RegionCover {
     // composition has pushed the bands out of the caches.
     std::vector<int32_t> blockBands;
     int32_t blockShift = 0;
+    // The rectangles built from, in a hash table (empty slots are all zero):
+    // a child whose own area was added is dirty whole, which one look finds
+    // where a walk down the bands would search every one of them.
+    std::vector<Rect> givenTable;
+    uint32_t givenMask = 0;
 
+    // A rectangle the sweep is in: its columns and the row after its last.
+    struct Live {
+        int32_t left;
+        int32_t right;
+        int32_t bottom;
+    };
     // Scratch of the sweep, kept so that building again allocates nothing
     // once the buffers have grown to the scene.
-    std::vector<Rect> given;      // the non-empty rectangles
-    std::vector<Rect> starting;   // by top
-    std::vector<Rect> ending;     // by bottom
-    std::vector<CoverSpan> live;  // the spans of the rows the sweep is at
+    std::vector<Rect> given;     // the non-empty rectangles
+    std::vector<Rect> starting;  // by top, then by left
+    std::vector<Live> live;      // those the rows the sweep is at meet, by left, at the front
+    std::vector<Live> next;      // the same for the next such rows
+    std::vector<CoverSpan> row;  // the spans of those rows
     std::vector<int32_t> counts;
 };
 
-// Makes `cover` the bands of the union of the rectangles, which are pairwise
-// disjoint, as a dirty list's are (empty ones add nothing).
-void CoverBuild(RegionCover& cover, const Rect* rects, int32_t count);
+// Makes `cover` the bands of the union of the rectangles of every group,
+// which may overlap (empty ones add nothing).
+void CoverBuild(RegionCover& cover, std::initializer_list<std::span<const Rect>> groups);
+inline void CoverBuild(RegionCover& cover, const Rect* rects, int32_t count) {
+    CoverBuild(cover, {std::span<const Rect>(rects, count > 0 ? static_cast<size_t>(count) : 0)});
+}
 
 // Pixels in the union.
 int64_t CoverArea(const RegionCover& cover);

@@ -4,6 +4,7 @@
 // owner's area that finds the rectangles meeting a given one without looking
 // at the others. An insertion then costs what it touches, not the length of
 // the list, and it allocates nothing once the store has grown to the scene.
+// Beside them, the rectangles added and not inserted yet.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -56,6 +57,15 @@ struct RegionStore {
 
     // The list in order needs rewriting into the RegionList's array.
     bool orderStale = false;
+
+    // Added since the list was last worked out, clipped, in order of addition.
+    std::vector<Rect> added;
+    // The bounding box of everything added since the list was last empty.
+    Rect addedBounds{};
+    // The owner's size when the first rectangle came to the empty list: the
+    // grid is laid over it when that rectangle is inserted.
+    int32_t gridWidth = 0;
+    int32_t gridHeight = 0;
 
     // Scratch of an insertion, kept so that insertions do not allocate.
     std::vector<int32_t> met;

@@ -17,13 +17,17 @@ namespace qor {
 
 namespace {
 
-void PassDirtyAreasOn(Film* film, int32_t count) {
+// A parent is given the dirty list itself, so that its own list is the one
+// these additions make; a transformed Film hands up the area each of its
+// rectangles turns into; a display only needs the box around them all.
+void PassDirtyAreasOn(Film* film) {
     if (Film* parent = film->parent) {
         if (parent->effectActive) return;
         if (!Transformed(*film)) {
             RegionAddList(parent->dirtyRegion, film->dirtyRegion, film->rect, parent->rect);
             return;
         }
+        const int32_t count = RegionCount(film->dirtyRegion);
         for (int32_t i = 0; i < count; ++i) {
             Rect r;
             RegionGetRect(film->dirtyRegion, i, r);
@@ -32,11 +36,7 @@ void PassDirtyAreasOn(Film* film, int32_t count) {
         return;
     }
     if (film->effectActive) return;
-    for (int32_t i = 0; i < count; ++i) {
-        Rect r;
-        RegionGetRect(film->dirtyRegion, i, r);
-        RectUnion(film->updateRect, r);
-    }
+    RectUnion(film->updateRect, RegionBounds(film->dirtyRegion));
     RectIntersect(film->updateRect, film->rect);
 }
 
@@ -56,15 +56,17 @@ void ClearTransparent(Film* film, const RegionCover& dirty) {
 
 // The part of NormalRedraw after the children have been redrawn.
 void FinishRedraw(Film* film) {
-    const int32_t count = RegionCount(film->dirtyRegion);
-    if (count <= 0) return;
-    PassDirtyAreasOn(film, count);
+    if (RegionIsEmpty(film->dirtyRegion)) return;
+    PassDirtyAreasOn(film);
     // Composition walks the dirty area as bands, in fewer and wider pieces
-    // than the list; the list itself goes on unchanged.
+    // than the list, built from the rectangles as they were added: it needs
+    // only their union, not the list worked out from them.
     thread_local RegionCover dirty;
-    CoverBuild(dirty, RegionRects(film->dirtyRegion), count);
+    const RegionParts parts = RegionUnionParts(film->dirtyRegion);
+    CoverBuild(dirty, {parts.listed, parts.added});
     if (film->type & FILMTYPE_TRANSPARENT) ClearTransparent(film, dirty);
-    TraceHook("\n\n\n\nRedrawCount = %d     ", count);
+    TraceHook("\n\n\n\nRedrawCount = %d     ",
+              static_cast<int32_t>(parts.listed.size() + parts.added.size()));
     ComposeChildren(film, dirty);
     RegionClear(film->dirtyRegion);
 }

@@ -89,4 +89,41 @@ TEST(RegionAllocFailureTest, AFailedInsertionChangesNothing) {
     }
 }
 
+// The same failures when the insertions happen as the list is read: the
+// rectangle whose insertion fails is the only one missing, and the list and
+// its index are otherwise exactly those of the plain pass.
+TEST(RegionAllocFailureTest, AFailureWhileReadingLosesOnlyThatRectangle) {
+    const Rect additions[] = {
+        {20, 10, 400, 300}, {0, 200, 700, 230}, {333, 0, 351, 500}, {100, 90, 500, 120}};
+    for (long failAt = 0;; ++failAt) {
+        Region region;
+        std::vector<Box> before;
+        for (const Box& b : Scene()) {
+            qor::RegionAdd(region.list, R(b), kOwner);
+            before = ReferenceAdd(before, R(b), kOwner);
+        }
+        ASSERT_EQ(Contents(region.list), before);
+        for (const Rect& add : additions) qor::RegionAdd(region.list, add, kOwner);
+
+        gFailed = false;
+        gAllocationsLeft = failAt;
+        qor::RegionCount(region.list);
+        gAllocationsLeft = -1;
+        const std::vector<Box> got = Contents(region.list);
+
+        // Without a failure every addition is in; with one, all but one of them.
+        bool matched = false;
+        for (size_t skipped = 0; skipped <= std::size(additions) && !matched; ++skipped) {
+            if (!gFailed && skipped < std::size(additions)) continue;
+            std::vector<Box> expected = before;
+            for (size_t i = 0; i < std::size(additions); ++i)
+                if (i != skipped) expected = ReferenceAdd(expected, additions[i], kOwner);
+            matched = got == expected;
+        }
+        ASSERT_TRUE(matched) << "allocation " << failAt << " failed: " << gFailed;
+        ExpectIndexExact(region.list);
+        if (!gFailed) break;
+    }
+}
+
 }  // namespace

@@ -292,4 +292,43 @@ TEST(RegionCoverTest, FragmentedDirtyListsMatchTheBitmap) {
     }
 }
 
+// Rectangles as a dirty region records them before working out its list:
+// overlapping, repeated, nested, in two groups that overlap each other.
+TEST(RegionCoverTest, OverlappingRectanglesMatchTheBitmapOfTheirUnion) {
+    std::mt19937 rng(23);
+    std::uniform_int_distribution<int32_t> x(0, kW), y(0, kH), side(0, 16), count(0, 60);
+    RegionCover cover;
+    for (int round = 0; round < 800; ++round) {
+        const int32_t rowHeight = round % 3 == 2 ? 997 : 1;
+        std::vector<Rect> first, second;
+        Bitmap model{};
+        for (int32_t n = count(rng); n > 0; --n) {
+            const int32_t l = x(rng), t = y(rng);
+            Rect r{l, t, std::min(l + side(rng), kW), std::min(t + side(rng), kH)};
+            auto& group = n % 2 ? first : second;
+            if (n % 7 == 0 && !group.empty()) r = Short(group.back(), rowHeight);  // the same again
+            if (n % 5 == 0 && !group.empty()) {                                    // inside the one before
+                r = Short(group.back(), rowHeight);
+                r = {r.left + 1, r.top + 1, r.right - 1, r.bottom};
+            }
+            Paint(model, r, 1);
+            group.push_back(Tall(r, rowHeight));
+        }
+        qor::CoverBuild(cover, {first, second});
+        SCOPED_TRACE(round);
+        ExpectCoverOf(cover, model, rng, rowHeight);
+        // An area that was itself given is dirty whole: one piece, itself.
+        for (const auto* group : {&first, &second}) {
+            for (const Rect& r : *group) {
+                if (qor::RectIsEmpty(r)) continue;
+                std::vector<Rect> pieces;
+                qor::CoverPieces(cover, r, pieces);
+                ASSERT_EQ(pieces.size(), 1u);
+                EXPECT_TRUE(pieces[0].left == r.left && pieces[0].top == r.top &&
+                            pieces[0].right == r.right && pieces[0].bottom == r.bottom);
+            }
+        }
+    }
+}
+
 }  // namespace
