@@ -24,6 +24,15 @@ uint32_t WaitInterval() {
     return platform::ManualClockInUse() ? std::max(interval, 1u) : interval;
 }
 
+// The yield before the wait lets other threads run between the frame's work
+// and its wait. On the manual clock time moves only when the host advances
+// it, so the wait follows unless it moved during the frame's work; the
+// wait's first sleep gives the processor away anyway, and a yield just before
+// it would only hand the processor once more to a host waiting for that sleep.
+bool WaitFollows(uint32_t last) {
+    return platform::ManualClockInUse() && platform::TimeGetTime() - last < WaitInterval();
+}
+
 void FrameCycle() {
     EngineState& e = Engine();
     uint32_t last = platform::TimeGetTime();
@@ -37,7 +46,7 @@ void FrameCycle() {
         Redraw();
         TraceHook("\nNowTask = Exe              ");
         ExeQueue();
-        platform::Sleep(0);
+        if (!WaitFollows(last)) platform::Sleep(0);
         uint32_t now = platform::TimeGetTime();
         elapsed = now - last;
         bool stopped = false;

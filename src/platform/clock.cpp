@@ -1,5 +1,7 @@
 #include "platform/clock.h"
 
+#include <sched.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -24,6 +26,7 @@ struct Sleeper {
 // host composes a frame, the worker presents it). Only the manual clock
 // watches; real-time sleeps block at once.
 constexpr std::chrono::milliseconds kWatchBeforeBlocking{1};
+constexpr int32_t kPausesPerYield = 64;
 
 struct ManualClock {
     std::mutex mutex;
@@ -34,6 +37,11 @@ struct ManualClock {
     bool released = false;
     int32_t participants = 0;
     Sleeper* sleepers = nullptr;
+    // Where the two sides of the lock-step last ran: a waiter on the same
+    // processor as the side it waits for yields at once instead of pausing,
+    // as that side cannot run before it does (a host pinned to one core).
+    std::atomic<int32_t> moverCpu{-1};
+    std::atomic<int32_t> participantCpu{-1};
 
     // Every participant sleeps towards a deadline still ahead. Caller holds mutex.
     bool Settled() const {
@@ -52,15 +60,19 @@ struct ManualClock {
     }
 
     // Waits under `lock` until ready() holds: watches for a change without
-    // the lock for a while, then blocks on `changed`.
+    // the lock for a while, then blocks on `changed`. `awaitedCpu`: where
+    // the side that makes ready() hold last ran.
     template <class Ready>
-    void Await(std::unique_lock<std::mutex>& lock, Ready ready) {
+    void Await(std::unique_lock<std::mutex>& lock, const std::atomic<int32_t>& awaitedCpu, Ready ready) {
         const auto until = std::chrono::steady_clock::now() + kWatchBeforeBlocking;
+        const int32_t cpu = sched_getcpu();
+        const int32_t pauses =
+            cpu >= 0 && cpu == awaitedCpu.load(std::memory_order_relaxed) ? 0 : kPausesPerYield;
         while (!ready()) {
             const uint64_t seen = changes.load(std::memory_order_relaxed);
             lock.unlock();
             const bool moved =
-                SpinUntil([&] { return changes.load(std::memory_order_acquire) != seen; }, until);
+                SpinUntil([&] { return changes.load(std::memory_order_acquire) != seen; }, until, pauses);
             lock.lock();
             if (!moved) {
                 changed.wait(lock, ready);
@@ -114,8 +126,9 @@ void Sleep(uint32_t ms) {
     if (!c.inUse || c.released) return;
     Sleeper self{c.now.load() + ms, tParticipant, c.sleepers};
     c.sleepers = &self;
+    if (tParticipant) c.participantCpu.store(sched_getcpu(), std::memory_order_relaxed);
     c.Changed();
-    c.Await(lock, [&] { return !c.inUse || c.released || c.now.load() >= self.deadline; });
+    c.Await(lock, c.moverCpu, [&] { return !c.inUse || c.released || c.now.load() >= self.deadline; });
     c.Unlink(&self);
 }
 
@@ -136,8 +149,9 @@ bool AdvanceClock(uint32_t ms) {
     std::unique_lock lock(c.mutex);
     if (!c.inUse) return false;
     c.now.store(c.now.load() + ms);
+    c.moverCpu.store(sched_getcpu(), std::memory_order_relaxed);
     c.Changed();
-    c.Await(lock, [&] { return !c.inUse || c.Settled(); });
+    c.Await(lock, c.participantCpu, [&] { return !c.inUse || c.Settled(); });
     return true;
 }
 

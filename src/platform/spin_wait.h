@@ -9,12 +9,15 @@
 namespace qor::platform {
 
 // Watches `done` until `until`: true as soon as it holds, false when the
-// time ran out first. Yields now and then, so that a thread it waits for
-// on the same processor gets to run.
+// time ran out first. Yields after every `pausesPerYield` pauses, so that a
+// thread it waits for on the same processor gets to run; a waiter that knows
+// it shares the processor with that thread passes 0, as pausing there only
+// delays it.
 template <class Done>
-bool SpinUntil(Done done, std::chrono::steady_clock::time_point until) {
+bool SpinUntil(Done done, std::chrono::steady_clock::time_point until, int32_t pausesPerYield = 64) {
     for (;;) {
-        for (int32_t i = 0; i < 64; ++i) {
+        if (done()) return true;
+        for (int32_t i = 0; i < pausesPerYield; ++i) {
             if (done()) return true;
             __builtin_ia32_pause();
         }
