@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "film/region_cover_rows.h"
+
 namespace qor {
 namespace {
 
@@ -133,10 +135,10 @@ bool Same(const Rect& a, const Rect& b) {
 // Fills the table of the given rectangles, at most half full.
 void HashGiven(RegionCover& cover) {
     size_t size = 16;
-    while (size < 2 * cover.starting.size()) size *= 2;
+    while (size < 2 * cover.given.size()) size *= 2;
     cover.givenTable.assign(size, Rect{0, 0, 0, 0});
     cover.givenMask = static_cast<uint32_t>(size - 1);
-    for (const Rect& r : cover.starting) {
+    for (const Rect& r : cover.given) {
         uint32_t slot = HashOf(r) & cover.givenMask;
         while (!RectIsEmpty(cover.givenTable[slot]) && !Same(cover.givenTable[slot], r))
             slot = (slot + 1) & cover.givenMask;
@@ -169,23 +171,14 @@ void SortByLeft(Rect* first, Rect* last) {
     }
 }
 
-}  // namespace
-
 // A sweep down the rows. At each row where rectangles start or end, one pass
 // in order of left merges those starting into those still live, drops those
 // that have ended and joins the columns of the rest into the spans of the
 // rows from there to the next such row. Overlaps cost nothing extra: a
 // column already in a span only widens it.
-void CoverBuild(RegionCover& cover, std::initializer_list<std::span<const Rect>> groups) {
+void SweepBands(RegionCover& cover) {
     using Live = RegionCover::Live;
-    cover.bands.clear();
-    cover.spans.clear();
-    cover.given.clear();
-    for (std::span<const Rect> group : groups)
-        for (const Rect& r : group)
-            if (!RectIsEmpty(r)) cover.given.push_back(r);
     SortBy(cover.given, cover.starting, cover.counts, [](const Rect& r) { return r.top; });
-    HashGiven(cover);
     // Room for every rectangle at once, so that the pass writes without checks.
     if (cover.live.size() < cover.given.size()) {
         cover.live.resize(cover.given.size());
@@ -235,6 +228,30 @@ void CoverBuild(RegionCover& cover, std::initializer_list<std::span<const Rect>>
             EmitBand(cover, y, until, cover.row.data(), row);
         }
         y = until;
+    }
+}
+
+}  // namespace
+
+// Many rectangles in a narrow box are painted into a bitmap of its rows;
+// others are swept.
+void CoverBuild(RegionCover& cover, std::initializer_list<std::span<const Rect>> groups) {
+    cover.bands.clear();
+    cover.spans.clear();
+    cover.given.clear();
+    for (std::span<const Rect> group : groups)
+        for (const Rect& r : group)
+            if (!RectIsEmpty(r)) cover.given.push_back(r);
+    HashGiven(cover);
+    Rect bounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (const Rect& r : cover.given) {
+        bounds = {std::min(bounds.left, r.left), std::min(bounds.top, r.top), std::max(bounds.right, r.right),
+                  std::max(bounds.bottom, r.bottom)};
+    }
+    if (!cover.given.empty() && CoverRowsPay(cover.given, bounds)) {
+        CoverBuildFromRows(cover, cover.given, bounds);
+    } else {
+        SweepBands(cover);
     }
     IndexBlocks(cover);
 }

@@ -56,6 +56,9 @@ struct RegionCover {
     std::vector<Live> next;      // the same for the next such rows
     std::vector<CoverSpan> row;  // the spans of those rows
     std::vector<int32_t> counts;
+    // The bitmap of the rows, when painting them pays, and one row of it.
+    std::vector<uint64_t> rowBits;
+    std::vector<uint64_t> rowWords;
 };
 
 // Makes `cover` the bands of the union of the rectangles of every group,
