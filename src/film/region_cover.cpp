@@ -136,22 +136,37 @@ bool Same(const Rect& a, const Rect& b) {
 void HashGiven(RegionCover& cover) {
     size_t size = 16;
     while (size < 2 * cover.given.size()) size *= 2;
-    cover.givenTable.assign(size, Rect{0, 0, 0, 0});
+    cover.givenTable.assign(size, -1);
     cover.givenMask = static_cast<uint32_t>(size - 1);
-    for (const Rect& r : cover.given) {
+    for (size_t i = 0; i < cover.given.size(); ++i) {
+        const Rect& r = cover.given[i];
         uint32_t slot = HashOf(r) & cover.givenMask;
-        while (!RectIsEmpty(cover.givenTable[slot]) && !Same(cover.givenTable[slot], r))
+        while (cover.givenTable[slot] >= 0 && !Same(cover.given[cover.givenTable[slot]], r))
             slot = (slot + 1) & cover.givenMask;
-        cover.givenTable[slot] = r;
+        cover.givenTable[slot] = static_cast<int32_t>(i);
     }
 }
 
+// Children mostly ask in the order their areas were added, each a step or
+// two after the last one found: those are looked at first, on memory the
+// last look brought in, where the table costs a miss of the caches each time.
 bool IsGiven(const RegionCover& cover, const Rect& area) {
+    thread_local size_t afterLastFound = 0;
+    const size_t count = cover.given.size();
+    for (size_t i = afterLastFound; i < std::min(count, afterLastFound + 4); ++i) {
+        if (Same(cover.given[i], area)) {
+            afterLastFound = i + 1;
+            return true;
+        }
+    }
     if (cover.givenTable.empty()) return false;
     for (uint32_t slot = HashOf(area) & cover.givenMask;; slot = (slot + 1) & cover.givenMask) {
-        const Rect& r = cover.givenTable[slot];
-        if (RectIsEmpty(r)) return false;
-        if (Same(r, area)) return true;
+        const int32_t i = cover.givenTable[slot];
+        if (i < 0) return false;
+        if (Same(cover.given[i], area)) {
+            afterLastFound = static_cast<size_t>(i) + 1;
+            return true;
+        }
     }
 }
 
