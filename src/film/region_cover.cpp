@@ -284,11 +284,15 @@ int64_t CoverArea(const RegionCover& cover) {
 
 void CoverPieces(const RegionCover& cover, const Rect& area, std::vector<Rect>& out) {
     if (RectIsEmpty(area)) return;
-    const CoverBand* band = FirstBandAfter(cover, area.top);
-    const CoverBand* last = cover.bands.data() + cover.bands.size();
     // Most children lie where all is dirty: one look at what was added, or
     // one down the bands, settles it.
-    if (IsGiven(cover, area) || Holds(cover, band, area)) {
+    if (IsGiven(cover, area)) {
+        out.push_back(area);
+        return;
+    }
+    const CoverBand* band = FirstBandAfter(cover, area.top);
+    const CoverBand* last = cover.bands.data() + cover.bands.size();
+    if (Holds(cover, band, area)) {
         out.push_back(area);
         return;
     }
