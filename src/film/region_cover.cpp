@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "film/region_cover_rows.h"
+
 namespace qor {
 namespace {
 
@@ -133,23 +135,38 @@ bool Same(const Rect& a, const Rect& b) {
 // Fills the table of the given rectangles, at most half full.
 void HashGiven(RegionCover& cover) {
     size_t size = 16;
-    while (size < 2 * cover.starting.size()) size *= 2;
-    cover.givenTable.assign(size, Rect{0, 0, 0, 0});
+    while (size < 2 * cover.given.size()) size *= 2;
+    cover.givenTable.assign(size, -1);
     cover.givenMask = static_cast<uint32_t>(size - 1);
-    for (const Rect& r : cover.starting) {
+    for (size_t i = 0; i < cover.given.size(); ++i) {
+        const Rect& r = cover.given[i];
         uint32_t slot = HashOf(r) & cover.givenMask;
-        while (!RectIsEmpty(cover.givenTable[slot]) && !Same(cover.givenTable[slot], r))
+        while (cover.givenTable[slot] >= 0 && !Same(cover.given[cover.givenTable[slot]], r))
             slot = (slot + 1) & cover.givenMask;
-        cover.givenTable[slot] = r;
+        cover.givenTable[slot] = static_cast<int32_t>(i);
     }
 }
 
+// Children mostly ask in the order their areas were added, each a step or
+// two after the last one found: those are looked at first, on memory the
+// last look brought in, where the table costs a miss of the caches each time.
 bool IsGiven(const RegionCover& cover, const Rect& area) {
+    thread_local size_t afterLastFound = 0;
+    const size_t count = cover.given.size();
+    for (size_t i = afterLastFound; i < std::min(count, afterLastFound + 4); ++i) {
+        if (Same(cover.given[i], area)) {
+            afterLastFound = i + 1;
+            return true;
+        }
+    }
     if (cover.givenTable.empty()) return false;
     for (uint32_t slot = HashOf(area) & cover.givenMask;; slot = (slot + 1) & cover.givenMask) {
-        const Rect& r = cover.givenTable[slot];
-        if (RectIsEmpty(r)) return false;
-        if (Same(r, area)) return true;
+        const int32_t i = cover.givenTable[slot];
+        if (i < 0) return false;
+        if (Same(cover.given[i], area)) {
+            afterLastFound = static_cast<size_t>(i) + 1;
+            return true;
+        }
     }
 }
 
@@ -169,23 +186,14 @@ void SortByLeft(Rect* first, Rect* last) {
     }
 }
 
-}  // namespace
-
 // A sweep down the rows. At each row where rectangles start or end, one pass
 // in order of left merges those starting into those still live, drops those
 // that have ended and joins the columns of the rest into the spans of the
 // rows from there to the next such row. Overlaps cost nothing extra: a
 // column already in a span only widens it.
-void CoverBuild(RegionCover& cover, std::initializer_list<std::span<const Rect>> groups) {
+void SweepBands(RegionCover& cover) {
     using Live = RegionCover::Live;
-    cover.bands.clear();
-    cover.spans.clear();
-    cover.given.clear();
-    for (std::span<const Rect> group : groups)
-        for (const Rect& r : group)
-            if (!RectIsEmpty(r)) cover.given.push_back(r);
     SortBy(cover.given, cover.starting, cover.counts, [](const Rect& r) { return r.top; });
-    HashGiven(cover);
     // Room for every rectangle at once, so that the pass writes without checks.
     if (cover.live.size() < cover.given.size()) {
         cover.live.resize(cover.given.size());
@@ -236,6 +244,30 @@ void CoverBuild(RegionCover& cover, std::initializer_list<std::span<const Rect>>
         }
         y = until;
     }
+}
+
+}  // namespace
+
+// Many rectangles in a narrow box are painted into a bitmap of its rows;
+// others are swept.
+void CoverBuild(RegionCover& cover, std::initializer_list<std::span<const Rect>> groups) {
+    cover.bands.clear();
+    cover.spans.clear();
+    cover.given.clear();
+    for (std::span<const Rect> group : groups)
+        for (const Rect& r : group)
+            if (!RectIsEmpty(r)) cover.given.push_back(r);
+    HashGiven(cover);
+    Rect bounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (const Rect& r : cover.given) {
+        bounds = {std::min(bounds.left, r.left), std::min(bounds.top, r.top), std::max(bounds.right, r.right),
+                  std::max(bounds.bottom, r.bottom)};
+    }
+    if (!cover.given.empty() && CoverRowsPay(cover.given, bounds)) {
+        CoverBuildFromRows(cover, cover.given, bounds);
+    } else {
+        SweepBands(cover);
+    }
     IndexBlocks(cover);
 }
 
@@ -252,11 +284,15 @@ int64_t CoverArea(const RegionCover& cover) {
 
 void CoverPieces(const RegionCover& cover, const Rect& area, std::vector<Rect>& out) {
     if (RectIsEmpty(area)) return;
-    const CoverBand* band = FirstBandAfter(cover, area.top);
-    const CoverBand* last = cover.bands.data() + cover.bands.size();
     // Most children lie where all is dirty: one look at what was added, or
     // one down the bands, settles it.
-    if (IsGiven(cover, area) || Holds(cover, band, area)) {
+    if (IsGiven(cover, area)) {
+        out.push_back(area);
+        return;
+    }
+    const CoverBand* band = FirstBandAfter(cover, area.top);
+    const CoverBand* last = cover.bands.data() + cover.bands.size();
+    if (Holds(cover, band, area)) {
         out.push_back(area);
         return;
     }

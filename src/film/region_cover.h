@@ -36,10 +36,12 @@ struct RegionCover {
     // composition has pushed the bands out of the caches.
     std::vector<int32_t> blockBands;
     int32_t blockShift = 0;
-    // The rectangles built from, in a hash table (empty slots are all zero):
-    // a child whose own area was added is dirty whole, which one look finds
-    // where a walk down the bands would search every one of them.
-    std::vector<Rect> givenTable;
+    // The non-empty rectangles built from, as given, and a hash table of
+    // their indices (-1 where empty): a child whose own area was added is
+    // dirty whole, which one look finds where a walk down the bands would
+    // search every one of them.
+    std::vector<Rect> given;
+    std::vector<int32_t> givenTable;
     uint32_t givenMask = 0;
 
     // A rectangle the sweep is in: its columns and the row after its last.
@@ -50,12 +52,14 @@ struct RegionCover {
     };
     // Scratch of the sweep, kept so that building again allocates nothing
     // once the buffers have grown to the scene.
-    std::vector<Rect> given;     // the non-empty rectangles
     std::vector<Rect> starting;  // by top, then by left
     std::vector<Live> live;      // those the rows the sweep is at meet, by left, at the front
     std::vector<Live> next;      // the same for the next such rows
     std::vector<CoverSpan> row;  // the spans of those rows
     std::vector<int32_t> counts;
+    // The bitmap of the rows, when painting them pays, and one row of it.
+    std::vector<uint64_t> rowBits;
+    std::vector<uint64_t> rowWords;
 };
 
 // Makes `cover` the bands of the union of the rectangles of every group,

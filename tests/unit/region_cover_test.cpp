@@ -143,21 +143,44 @@ void Paint(Bitmap& map, const Rect& r, int32_t by) {
         for (int32_t x = std::max(0, r.left); x < std::min(kW, r.right); ++x) map[y][x] += by;
 }
 
-// A rectangle of the bitmap in coordinates where each of its rows is
-// `rowHeight` rows high, and back.
-Rect Tall(const Rect& r, int32_t rowHeight) {
-    return {r.left, r.top * rowHeight, r.right, r.bottom * rowHeight};
+// Where the pixels of the bitmap lie in the cover's coordinates: each column
+// `width` columns wide and each row `height` rows high, the bitmap's origin
+// at (x, y). Wide columns make rows of many words, tall rows blocks of many
+// rows, and origins far from 0 edges near the ends of the coordinates.
+struct Stretch {
+    int32_t width = 1;
+    int32_t height = 1;
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+Rect Grow(const Rect& r, const Stretch& s) {
+    return {r.left * s.width + s.x, r.top * s.height + s.y, r.right * s.width + s.x,
+            r.bottom * s.height + s.y};
 }
-Rect Short(const Rect& r, int32_t rowHeight) {
-    EXPECT_TRUE(r.top % rowHeight == 0 && r.bottom % rowHeight == 0)
-        << "an edge between the rows of the bitmap";
-    return {r.left, r.top / rowHeight, r.right, r.bottom / rowHeight};
+Rect Shrink(const Rect& r, const Stretch& s) {
+    const Rect at{r.left - s.x, r.top - s.y, r.right - s.x, r.bottom - s.y};
+    EXPECT_TRUE(at.left % s.width == 0 && at.right % s.width == 0 && at.top % s.height == 0 &&
+                at.bottom % s.height == 0)
+        << "an edge between the pixels of the bitmap";
+    return {at.left / s.width, at.top / s.height, at.right / s.width, at.bottom / s.height};
 }
+
+// The stretches the random tests go through in turn.
+const Stretch kStretches[] = {
+    {},
+    {1, 997, 0, 0},
+    {997, 1, 0, 0},
+    {7, 2, INT32_MIN + 7 * 3, INT32_MAX - 2 * (kH + 3)},
+    {61, 3, INT32_MIN + 61 * 3, INT32_MAX - 3 * (kH + 3)},
+    {1, 1, INT32_MAX - (kW + 3), INT32_MIN + 3},
+};
 
 // The cover is in canonical form and covers exactly the union once; its
 // area, bounds and the pieces it cuts for any area agree with the bitmap,
-// whose rows are `rowHeight` rows of the cover high.
-void ExpectCoverOf(const RegionCover& cover, const Bitmap& model, std::mt19937& rng, int32_t rowHeight = 1) {
+// whose pixels are stretched as `stretch` says.
+void ExpectCoverOf(const RegionCover& cover, const Bitmap& model, std::mt19937& rng,
+                   const Stretch& stretch = {}) {
     Bitmap covered{};
     int64_t pixels = 0;
     Rect bounds{kW, kH, 0, 0};
@@ -190,15 +213,15 @@ void ExpectCoverOf(const RegionCover& cover, const Bitmap& model, std::mt19937& 
                 ASSERT_LT(cover.spans[i - 1].right, cover.spans[i].left) << "spans touch or overlap";
             }
             Paint(covered,
-                  Short({cover.spans[i].left, band.top, cover.spans[i].right, band.bottom}, rowHeight), 1);
+                  Shrink({cover.spans[i].left, band.top, cover.spans[i].right, band.bottom}, stretch), 1);
         }
     }
     for (int32_t y = 0; y < kH; ++y)
         for (int32_t x = 0; x < kW; ++x)
             ASSERT_EQ(covered[y][x], model[y][x] > 0 ? 1 : 0) << "pixel (" << x << ", " << y << ")";
-    EXPECT_EQ(qor::CoverArea(cover), pixels * rowHeight);
+    EXPECT_EQ(qor::CoverArea(cover), pixels * stretch.width * stretch.height);
     if (pixels > 0) {
-        const Rect got = Short(qor::CoverBounds(cover), rowHeight);
+        const Rect got = Shrink(qor::CoverBounds(cover), stretch);
         EXPECT_EQ((std::array{got.left, got.top, got.right, got.bottom}),
                   (std::array{bounds.left, bounds.top, bounds.right, bounds.bottom}));
     }
@@ -209,10 +232,10 @@ void ExpectCoverOf(const RegionCover& cover, const Bitmap& model, std::mt19937& 
         SCOPED_TRACE(testing::Message() << "area " << area.left << ", " << area.top << ", " << area.right
                                         << ", " << area.bottom);
         std::vector<Rect> pieces{{-100, -100, -99, -99}};  // appended to, not replaced
-        qor::CoverPieces(cover, Tall(area, rowHeight), pieces);
+        qor::CoverPieces(cover, Grow(area, stretch), pieces);
         ASSERT_EQ(pieces.front().left, -100);
         pieces.erase(pieces.begin());
-        for (Rect& piece : pieces) piece = Short(piece, rowHeight);
+        for (Rect& piece : pieces) piece = Shrink(piece, stretch);
         Bitmap met{};
         for (const Rect& piece : pieces) {
             Rect inside = piece;
@@ -240,14 +263,14 @@ void ExpectCoverOf(const RegionCover& cover, const Bitmap& model, std::mt19937& 
     }
 }
 
-// Scattered rectangles, some touching, also with tall rows, where the
+// Scattered rectangles, some touching, also stretched: with tall rows the
 // cover's index of rows has blocks of many rows whose edges fall inside bands.
 TEST(RegionCoverTest, RandomRectanglesMatchTheBitmapOfTheirUnion) {
     std::mt19937 rng(7);
     std::uniform_int_distribution<int32_t> x(0, kW), y(0, kH), count(0, 40);
     RegionCover cover;  // built again each round: the reused buffers must not leak into the next
     for (int round = 0; round < 800; ++round) {
-        const int32_t rowHeight = round % 2 ? 997 : 1;
+        const Stretch& stretch = kStretches[round % std::size(kStretches)];
         std::vector<Rect> rects;
         Bitmap model{};
         for (int32_t tries = count(rng); tries > 0; --tries) {
@@ -255,16 +278,16 @@ TEST(RegionCoverTest, RandomRectanglesMatchTheBitmapOfTheirUnion) {
             const Rect r{l, t, std::uniform_int_distribution<int32_t>(l, kW)(rng),
                          std::uniform_int_distribution<int32_t>(t, kH)(rng)};
             const bool meets = std::any_of(rects.begin(), rects.end(), [&](const Rect& other) {
-                Rect meet = Short(other, rowHeight);
+                Rect meet = Shrink(other, stretch);
                 return qor::RectIntersect(meet, r) == 0;
             });
             if (meets) continue;
             Paint(model, r, 1);
-            rects.push_back(Tall(r, rowHeight));
+            rects.push_back(Grow(r, stretch));
         }
         qor::CoverBuild(cover, rects.data(), static_cast<int32_t>(rects.size()));
         SCOPED_TRACE(round);
-        ExpectCoverOf(cover, model, rng, rowHeight);
+        ExpectCoverOf(cover, model, rng, stretch);
     }
 }
 
@@ -293,30 +316,32 @@ TEST(RegionCoverTest, FragmentedDirtyListsMatchTheBitmap) {
 }
 
 // Rectangles as a dirty region records them before working out its list:
-// overlapping, repeated, nested, in two groups that overlap each other.
+// overlapping, repeated, nested, now and then one over the whole bitmap, in
+// two groups that overlap each other, also stretched.
 TEST(RegionCoverTest, OverlappingRectanglesMatchTheBitmapOfTheirUnion) {
     std::mt19937 rng(23);
     std::uniform_int_distribution<int32_t> x(0, kW), y(0, kH), side(0, 16), count(0, 60);
     RegionCover cover;
     for (int round = 0; round < 800; ++round) {
-        const int32_t rowHeight = round % 3 == 2 ? 997 : 1;
+        const Stretch& stretch = kStretches[round % std::size(kStretches)];
         std::vector<Rect> first, second;
         Bitmap model{};
         for (int32_t n = count(rng); n > 0; --n) {
             const int32_t l = x(rng), t = y(rng);
             Rect r{l, t, std::min(l + side(rng), kW), std::min(t + side(rng), kH)};
             auto& group = n % 2 ? first : second;
-            if (n % 7 == 0 && !group.empty()) r = Short(group.back(), rowHeight);  // the same again
-            if (n % 5 == 0 && !group.empty()) {                                    // inside the one before
-                r = Short(group.back(), rowHeight);
+            if (n % 7 == 0 && !group.empty()) r = Shrink(group.back(), stretch);  // the same again
+            if (n % 5 == 0 && !group.empty()) {                                   // inside the one before
+                r = Shrink(group.back(), stretch);
                 r = {r.left + 1, r.top + 1, r.right - 1, r.bottom};
             }
+            if (n == 1 && round % 11 == 3) r = {0, 0, kW, kH};  // one huge among the small
             Paint(model, r, 1);
-            group.push_back(Tall(r, rowHeight));
+            group.push_back(Grow(r, stretch));
         }
         qor::CoverBuild(cover, {first, second});
         SCOPED_TRACE(round);
-        ExpectCoverOf(cover, model, rng, rowHeight);
+        ExpectCoverOf(cover, model, rng, stretch);
         // An area that was itself given is dirty whole: one piece, itself.
         for (const auto* group : {&first, &second}) {
             for (const Rect& r : *group) {
