@@ -159,11 +159,11 @@ void BlendCompose() {
     c.cursor.brightness = c.brightness;
     c.cursor.saturation = c.saturation;
     const int64_t colourBytes = int64_t{c.width} * 3;
+    // Only the sources are asked for: the destination has just been drawn
+    // by the children under this one, and asking for it again costs time.
     RowPrefetch ahead(c.height, colourBytes);
     ahead.Add(c.srcColour.bits, c.srcColour.stride, colourBytes);
     if (c.srcAlpha.stride != 0) ahead.Add(c.srcAlpha.bits, c.srcAlpha.stride, c.width);
-    ahead.Add(c.dstColour.bits, c.dstColour.stride, colourBytes);
-    if (accumulate) ahead.Add(c.dstAlpha.bits, c.dstAlpha.stride, c.width);
     ahead.Start();
     for (int32_t r = 0; r < c.height; ++r) {
         ahead.Next();
@@ -187,7 +187,6 @@ void AdjustCopy() {
         const int64_t colourBytes = int64_t{c.width} * 3;
         RowPrefetch ahead(c.height, colourBytes);
         ahead.Add(c.srcColour.bits, c.srcColour.stride, colourBytes);
-        ahead.Add(c.dstColour.bits, c.dstColour.stride, colourBytes);
         ahead.Start();
         for (int32_t r = 0; r < c.height; ++r) {
             ahead.Next();

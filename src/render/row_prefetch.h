@@ -4,9 +4,9 @@
 // The rows of an area lie a stride apart, and a short row (a small sprite, a
 // dirty tile) ends before the processor's own prefetching has learnt it: a
 // step over many small areas would wait on memory at every row, at the first
-// rows of each area most of all. So the first rows of every plane are asked
-// for before the first row is worked, and, while the rows are short, each
-// further row a fixed amount of work ahead. Long rows are streamed by the
+// rows of each area most of all. So the first rows of the planes a step
+// reads are asked for before the first row is worked, and, while the rows are
+// short, each further row a fixed amount of work ahead. Long rows are streamed by the
 // processor itself once it has seen their start; asking for them again only
 // costs time.
 //
@@ -31,7 +31,7 @@ class RowPrefetch {
     [[gnu::always_inline]] RowPrefetch(int32_t rows, int64_t rowBytes)
         : rows_(rows), ahead_(RowsAhead(rows, rowBytes)), oneByOne_(rowBytes <= kShortRowBytes) {}
 
-    // A plane the step reads or writes: its first row, stride and bytes a row.
+    // A plane the step reads: its first row, stride and bytes a row.
     [[gnu::always_inline]] void Add(const uint8_t* first, ptrdiff_t stride, int64_t rowBytes) {
         if (!first || rowBytes <= 0 || count_ == kMaxPlanes) return;
         const int64_t asked = std::min(rowBytes, kAskedRowBytes);
@@ -49,7 +49,7 @@ class RowPrefetch {
     }
 
   private:
-    static constexpr int32_t kMaxPlanes = 4;
+    static constexpr int32_t kMaxPlanes = 2;  // a colour and an alpha plane
 
     static int32_t RowsAhead(int32_t rows, int64_t rowBytes) {
         const int64_t ahead = kAheadBytes / std::max<int64_t>(rowBytes, 1);
@@ -62,17 +62,20 @@ class RowPrefetch {
         int32_t last;  // offset of the last byte asked for in a row
     };
 
+    // Each cache line of the row's asked bytes once.
     [[gnu::always_inline]] void Ask() {
         for (int32_t p = 0; p < count_; ++p) {
             Plane& plane = planes_[p];
-            for (int32_t i = 0; i < plane.last; i += 64) __builtin_prefetch(plane.next + i);
-            __builtin_prefetch(plane.next + plane.last);
+            const uintptr_t start = reinterpret_cast<uintptr_t>(plane.next);
+            const uintptr_t end = start + plane.last;
+            for (uintptr_t line = start & ~uintptr_t{63}; line <= end; line += 64)
+                __builtin_prefetch(reinterpret_cast<const void*>(line));
             plane.next += plane.stride;
         }
         ++asked_;
     }
 
-    Plane planes_[kMaxPlanes];
+    Plane planes_[kMaxPlanes] = {};
     int32_t count_ = 0;
     int32_t rows_;
     int32_t ahead_;
