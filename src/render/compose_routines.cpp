@@ -11,6 +11,7 @@
 #include "render/compose_context.h"
 #include "render/pixel_buffer.h"
 #include "render/row_blend.h"
+#include "render/row_prefetch.h"
 
 namespace qor {
 
@@ -69,26 +70,10 @@ bool MakeOpaqueAlphaView(PixelBuffer& view, int32_t width, int32_t height) {
 
 bool Bound(const ComposeContext& c) { return c.parent && c.child; }
 
-// The rows of a composition step lie a stride apart, each in pages of its
-// own, where the processor's prefetching does not follow them: a narrow area
-// (a dirty tile) would wait on memory at every row. The first bytes of each
-// plane's row a few rows ahead are asked for early; the processor streams
-// the rest of a long row by itself.
-constexpr int32_t kRowsAhead = 4;
-constexpr int64_t kPrefetchBytes = 256;
-
 // PixelAddress(view, row, 0), inline: composition asks for four of them a row.
 uint8_t* RowOf(const PixelBuffer& view, int32_t row) {
     return view.bits ? view.bits + static_cast<ptrdiff_t>(row) * static_cast<ptrdiff_t>(view.stride)
                      : nullptr;
-}
-
-void PrefetchRow(const PixelBuffer& view, int32_t row, int64_t bytes) {
-    if (!view.bits) return;
-    const uint8_t* at = RowOf(view, row);
-    const int64_t n = std::min(bytes, kPrefetchBytes);
-    for (int64_t i = 0; i < n; i += 64) __builtin_prefetch(at + i);
-    __builtin_prefetch(at + n - 1);
 }
 
 bool FitsInt32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
@@ -173,13 +158,15 @@ void BlendCompose() {
     c.cursor.opacity = c.opacity;
     c.cursor.brightness = c.brightness;
     c.cursor.saturation = c.saturation;
+    const int64_t colourBytes = int64_t{c.width} * 3;
+    // Only the sources are asked for: the destination has just been drawn
+    // by the children under this one, and asking for it again costs time.
+    RowPrefetch ahead(c.height, colourBytes);
+    ahead.Add(c.srcColour.bits, c.srcColour.stride, colourBytes);
+    if (c.srcAlpha.stride != 0) ahead.Add(c.srcAlpha.bits, c.srcAlpha.stride, c.width);
+    ahead.Start();
     for (int32_t r = 0; r < c.height; ++r) {
-        if (r + kRowsAhead < c.height) {
-            PrefetchRow(c.dstColour, r + kRowsAhead, int64_t{c.width} * 3);
-            PrefetchRow(c.srcColour, r + kRowsAhead, int64_t{c.width} * 3);
-            if (c.srcAlpha.stride != 0) PrefetchRow(c.srcAlpha, r + kRowsAhead, c.width);
-            if (accumulate) PrefetchRow(c.dstAlpha, r + kRowsAhead, c.width);
-        }
+        ahead.Next();
         c.cursor.dst = RowOf(c.dstColour, r);
         c.cursor.dstAlpha = accumulate ? RowOf(c.dstAlpha, r) : nullptr;
         c.cursor.src = RowOf(c.srcColour, r);
@@ -197,9 +184,14 @@ void AdjustCopy() {
         MakeView(c.srcColour, *src, c.srcX, c.srcY, c.width, c.height);
         MakeView(c.dstColour, parent.image.pixels, c.dstX, c.dstY, c.width, c.height);
         const RowAdjuster adjust = RowBlenders().adjustCopy;
-        for (int32_t r = 0; r < c.height; ++r)
-            adjust(PixelAddress(c.dstColour, r, 0), PixelAddress(c.srcColour, r, 0), c.width, c.brightness,
-                   c.saturation);
+        const int64_t colourBytes = int64_t{c.width} * 3;
+        RowPrefetch ahead(c.height, colourBytes);
+        ahead.Add(c.srcColour.bits, c.srcColour.stride, colourBytes);
+        ahead.Start();
+        for (int32_t r = 0; r < c.height; ++r) {
+            ahead.Next();
+            adjust(RowOf(c.dstColour, r), RowOf(c.srcColour, r), c.width, c.brightness, c.saturation);
+        }
     }
     // The alpha fill takes the clip rectangle as it is, without the parent's
     // origin, and clamps it in place.

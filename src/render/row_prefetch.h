@@ -1,0 +1,86 @@
+#pragma once
+// Asking for the rows of a composition step before they are reached.
+//
+// The rows of an area lie a stride apart, and a short row (a small sprite, a
+// dirty tile) ends before the processor's own prefetching has learnt it: a
+// step over many small areas would wait on memory at every row, at the first
+// rows of each area most of all. So the first rows of the planes a step
+// reads are asked for before the first row is worked, and, while the rows are
+// short, each further row a fixed amount of work ahead. Long rows are streamed by the
+// processor itself once it has seen their start; asking for them again only
+// costs time.
+//
+// Everything here is inlined on purpose: the compiler takes a function that
+// only prefetches for one without effect and drops the calls to it.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+namespace qor {
+
+class RowPrefetch {
+  public:
+    // How far ahead rows are asked for, in bytes of the row that paces the step.
+    static constexpr int64_t kAheadBytes = 3072;
+    // Rows up to this long are asked for one by one as the step goes.
+    static constexpr int64_t kShortRowBytes = 640;
+    // Bytes asked for of each row: its start; the processor follows the rest.
+    static constexpr int64_t kAskedRowBytes = 256;
+
+    // A step of `rows` rows, paced by a plane of `rowBytes` bytes a row.
+    [[gnu::always_inline]] RowPrefetch(int32_t rows, int64_t rowBytes)
+        : rows_(rows), ahead_(RowsAhead(rows, rowBytes)), oneByOne_(rowBytes <= kShortRowBytes) {}
+
+    // A plane the step reads: its first row, stride and bytes a row.
+    [[gnu::always_inline]] void Add(const uint8_t* first, ptrdiff_t stride, int64_t rowBytes) {
+        if (!first || rowBytes <= 0 || count_ == kMaxPlanes) return;
+        const int64_t asked = std::min(rowBytes, kAskedRowBytes);
+        planes_[count_++] = {first, stride, static_cast<int32_t>(asked - 1)};
+    }
+
+    // Before the first row: the rows up to `ahead`.
+    [[gnu::always_inline]] void Start() {
+        for (int32_t r = 0; r < ahead_ && asked_ < rows_; ++r) Ask();
+    }
+
+    // Before each row: the row `ahead` rows further on.
+    [[gnu::always_inline]] void Next() {
+        if (oneByOne_ && asked_ < rows_) Ask();
+    }
+
+  private:
+    static constexpr int32_t kMaxPlanes = 2;  // a colour and an alpha plane
+
+    static int32_t RowsAhead(int32_t rows, int64_t rowBytes) {
+        const int64_t ahead = kAheadBytes / std::max<int64_t>(rowBytes, 1);
+        return static_cast<int32_t>(std::clamp<int64_t>(ahead, 1, std::max(rows, 1)));
+    }
+
+    struct Plane {
+        const uint8_t* next;  // the next row to ask for
+        ptrdiff_t stride;
+        int32_t last;  // offset of the last byte asked for in a row
+    };
+
+    // Each cache line of the row's asked bytes once.
+    [[gnu::always_inline]] void Ask() {
+        for (int32_t p = 0; p < count_; ++p) {
+            Plane& plane = planes_[p];
+            const uintptr_t start = reinterpret_cast<uintptr_t>(plane.next);
+            const uintptr_t end = start + plane.last;
+            for (uintptr_t line = start & ~uintptr_t{63}; line <= end; line += 64)
+                __builtin_prefetch(reinterpret_cast<const void*>(line));
+            plane.next += plane.stride;
+        }
+        ++asked_;
+    }
+
+    Plane planes_[kMaxPlanes] = {};
+    int32_t count_ = 0;
+    int32_t rows_;
+    int32_t ahead_;
+    bool oneByOne_;
+    int32_t asked_ = 0;
+};
+
+}  // namespace qor
