@@ -13,6 +13,9 @@
 // (ComposeChildren), each pixel by one of them, so the bytes are those of one
 // thread; composition runs only inside a drain.
 #include <cstdint>
+#include <span>
+
+#include "film/rect.h"
 
 struct Film;
 
@@ -34,6 +37,10 @@ void PrepareCompose(Film* parent, Film* child);
 // Sets the child's compose routine (and prepare callback) from its type word,
 // opacity, pixel format and blend mode.
 void ChooseCompose(Film* child);
+
+// Composes the bound child into each of `pieces` (disjoint), with the bytes
+// one call of its routine per piece gives.
+void ComposePieces(const Film& child, std::span<const Rect> pieces);
 
 // Compose routines, stored in composeRectFunc. Every one composes only the
 // part of the context's clip that lies inside all the planes it touches.

@@ -13,6 +13,7 @@
 #include "render/compose.h"
 #include "render/compose_context.h"
 #include "render/compose_threads.h"
+#include "render/pixel_buffer.h"
 
 namespace qor {
 
@@ -32,11 +33,7 @@ void ComposeChildWithin(Film* film, Film* child, const RegionCover& dirty, const
     CoverPieces(dirty, area, pieces);
     if (pieces.empty()) return;
     if (child->composeBeginFunc) child->composeBeginFunc(film, child);
-    ComposeContext& c = Composition();
-    for (const Rect& piece : pieces) {
-        c.clip = piece;
-        child->composeRectFunc();
-    }
+    ComposePieces(*child, pieces);
 }
 
 struct Step {
@@ -61,14 +58,6 @@ void ComposeBand(void* context, int32_t band) {
     for (Film* child : *step.children) ComposeChildWithin(step.film, child, *step.dirty, rows);
 }
 
-// Whether the memory of two planes overlaps.
-bool Overlap(const PixelBuffer* a, const PixelBuffer& b) {
-    if (!a || !a->bits || !b.bits) return false;
-    const uint8_t* aEnd = a->bits + static_cast<size_t>(a->stride) * std::max(a->height, 0);
-    const uint8_t* bEnd = b.bits + static_cast<size_t>(b.stride) * std::max(b.height, 0);
-    return a->bits < bEnd && b.bits < aEnd;
-}
-
 // Bands write disjoint rows only when every routine is one that writes
 // where it is told, reads no plane that the step writes, and the colour and
 // the alpha land on the same rows (the parent's origin is 0: the block copy
@@ -84,7 +73,7 @@ bool SplitsIntoBands(const Film& film, const Film& child) {
         routine == BlendCompose || routine == TransformCompose ? child.image.sourceAlpha : nullptr;
     for (const PixelBuffer* written :
          {static_cast<const PixelBuffer*>(&film.image.pixels), &film.image.alpha}) {
-        if (Overlap(colour, *written) || Overlap(alpha, *written)) return false;
+        if (PlanesOverlap(colour, *written) || PlanesOverlap(alpha, *written)) return false;
     }
     return true;
 }

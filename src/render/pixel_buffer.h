@@ -8,6 +8,7 @@
 // Copies, fills and views clip against the planes whatever their arguments;
 // only PixelAddress trusts its caller to stay inside the plane.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "film/rect.h"
@@ -58,5 +59,13 @@ void FillRectXYWH(PixelBuffer& plane, int32_t x, int32_t y, int32_t width, int32
 // it; when nothing does, its width or height is 0 or negative and its bits null.
 void MakeView(PixelBuffer& view, const PixelBuffer& viewed, int32_t x, int32_t y, int32_t width,
               int32_t height);
+
+// Whether the memory of two planes overlaps (a null plane overlaps nothing).
+inline bool PlanesOverlap(const PixelBuffer* a, const PixelBuffer& b) {
+    if (!a || !a->bits || !b.bits) return false;
+    const uint8_t* aEnd = a->bits + static_cast<size_t>(a->stride) * std::max(a->height, 0);
+    const uint8_t* bEnd = b.bits + static_cast<size_t>(b.stride) * std::max(b.height, 0);
+    return a->bits < bEnd && b.bits < aEnd;
+}
 
 }  // namespace qor
