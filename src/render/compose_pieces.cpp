@@ -58,8 +58,6 @@ void ClipPieces(const ComposeContext& c, std::span<const Rect> pieces, std::vect
                      [](const PieceRows& a, const PieceRows& b) { return a.top < b.top; });
 }
 
-// Copies the rows of every piece, one row of the area at a time, the pieces
-// of a row from left to right.
 // How many rows ahead of the copy each piece's source and destination rows
 // are asked for.
 constexpr int32_t kRowsAhead = 4;
