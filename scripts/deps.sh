@@ -19,8 +19,9 @@ qor_require_packages() {
   fi
 }
 
-# What the library and its tests need on every machine.
-QOR_BUILD_PACKAGES=(build-essential cmake pkg-config libgtest-dev libfreetype-dev libfontconfig-dev
+# What the library and its tests need on every machine (binutils: objdump reads
+# the built library for the check that its prefetches survive compilation).
+QOR_BUILD_PACKAGES=(build-essential binutils cmake pkg-config libgtest-dev libfreetype-dev libfontconfig-dev
                     fonts-ipafont-gothic fonts-dejavu-core libpng-dev libsdl2-dev
                     libavformat-dev libavcodec-dev libswscale-dev libavutil-dev xvfb xauth)
 

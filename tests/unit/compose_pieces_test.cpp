@@ -13,30 +13,13 @@
 #include "render/compose.h"
 #include "render/compose_context.h"
 #include "render/pixel_buffer.h"
+#include "unit_film.h"
 
 namespace {
 
 using qor::Rect;
-
-struct FilmDeleter {
-    void operator()(Film* film) const {
-        qor::DestroyFilm(film);
-        std::free(film);
-    }
-};
-using FilmPtr = std::unique_ptr<Film, FilmDeleter>;
-
-FilmPtr MakeFilm(uint32_t type, Rect rect, int32_t imageWidth, int32_t imageHeight) {
-    Film* film = static_cast<Film*>(std::calloc(1, sizeof(Film)));
-    qor::ConstructFilm(film);
-    film->type = type;
-    film->rect = rect;
-    film->inUse = 1;
-    film->image.imageWidth = imageWidth;
-    film->image.imageHeight = imageHeight;
-    qor::ResizeImage(film->image, (type & FILMTYPE_ALPHA) ? 1 : 0);
-    return FilmPtr(film);
-}
+using qortest::FilmPtr;
+using qortest::MakeFilm;
 
 // Every byte of the plane from `seed`, so that a pixel copied from the wrong
 // place shows.

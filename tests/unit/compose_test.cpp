@@ -17,10 +17,13 @@
 #include "render/compose_context.h"
 #include "render/pixel_buffer.h"
 #include "render/row_blend.h"
+#include "unit_film.h"
 
 namespace {
 
 using qor::Rect;
+using qortest::FilmPtr;
+using qortest::MakeFilm;
 
 struct Px {
     uint8_t b, g, r;
@@ -29,28 +32,6 @@ struct Px {
 
 std::ostream& operator<<(std::ostream& os, const Px& p) {
     return os << "(" << int{p.b} << "," << int{p.g} << "," << int{p.r} << ")";
-}
-
-struct FilmDeleter {
-    void operator()(Film* film) const {
-        qor::DestroyFilm(film);
-        std::free(film);
-    }
-};
-using FilmPtr = std::unique_ptr<Film, FilmDeleter>;
-
-// A live Film of this type at `rect` with an image of the given size (and an
-// alpha plane when the type has FILMTYPE_ALPHA).
-FilmPtr MakeFilm(uint32_t type, Rect rect, int32_t imageWidth, int32_t imageHeight) {
-    Film* film = static_cast<Film*>(std::calloc(1, sizeof(Film)));
-    qor::ConstructFilm(film);
-    film->type = type;
-    film->rect = rect;
-    film->inUse = 1;
-    film->image.imageWidth = imageWidth;
-    film->image.imageHeight = imageHeight;
-    qor::ResizeImage(film->image, (type & FILMTYPE_ALPHA) ? 1 : 0);
-    return FilmPtr(film);
 }
 
 Px At(const Film& film, int32_t x, int32_t y) {
