@@ -14,6 +14,7 @@
 #include "render/compose.h"
 #include "render/compose_context.h"
 #include "render/pixel_buffer.h"
+#include "render/row_prefetch.h"
 
 namespace qor {
 
@@ -62,14 +63,6 @@ void ClipPieces(const ComposeContext& c, std::span<const Rect> pieces, std::vect
 // are asked for.
 constexpr int32_t kRowsAhead = 4;
 
-// Every cache line of `bytes` bytes at `p`, for reading or for writing.
-template <int kWrite>
-void AskLines(const uint8_t* p, size_t bytes) {
-    const uintptr_t start = reinterpret_cast<uintptr_t>(p);
-    for (uintptr_t line = start & ~uintptr_t{63}; line < start + bytes; line += 64)
-        __builtin_prefetch(reinterpret_cast<const void*>(line), kWrite);
-}
-
 // Copies the rows of every piece, one row of the area at a time, the pieces
 // of a row from left to right.
 void CopyByRows(std::vector<PieceRows>& copies, ptrdiff_t dstStride, ptrdiff_t srcStride) {
@@ -86,8 +79,8 @@ void CopyByRows(std::vector<PieceRows>& copies, ptrdiff_t dstStride, ptrdiff_t s
         }
         for (PieceRows& piece : active) {
             if (piece.bottom - piece.top > kRowsAhead) {
-                AskLines<0>(piece.from + kRowsAhead * srcStride, piece.bytes);
-                AskLines<1>(piece.to + kRowsAhead * dstStride, piece.bytes);
+                PrefetchLines<0>(piece.from + kRowsAhead * srcStride, piece.bytes);
+                PrefetchLines<1>(piece.to + kRowsAhead * dstStride, piece.bytes);
             }
             std::memcpy(piece.to, piece.from, piece.bytes);
             piece.to += dstStride;

@@ -18,6 +18,15 @@
 
 namespace qor {
 
+// Asks for each cache line of the `bytes` bytes (at least one) from `p` once:
+// for reading, or with kWrite 1 for writing.
+template <int kWrite = 0>
+[[gnu::always_inline]] inline void PrefetchLines(const uint8_t* p, size_t bytes) {
+    const uintptr_t start = reinterpret_cast<uintptr_t>(p);
+    for (uintptr_t line = start & ~uintptr_t{63}; line < start + bytes; line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(line), kWrite);
+}
+
 class RowPrefetch {
   public:
     // How far ahead rows are asked for, in bytes of the row that paces the step.
@@ -35,7 +44,7 @@ class RowPrefetch {
     [[gnu::always_inline]] void Add(const uint8_t* first, ptrdiff_t stride, int64_t rowBytes) {
         if (!first || rowBytes <= 0 || count_ == kMaxPlanes) return;
         const int64_t asked = std::min(rowBytes, kAskedRowBytes);
-        planes_[count_++] = {first, stride, static_cast<int32_t>(asked - 1)};
+        planes_[count_++] = {first, stride, static_cast<size_t>(asked)};
     }
 
     // Before the first row: the rows up to `ahead`.
@@ -59,17 +68,14 @@ class RowPrefetch {
     struct Plane {
         const uint8_t* next;  // the next row to ask for
         ptrdiff_t stride;
-        int32_t last;  // offset of the last byte asked for in a row
+        size_t asked;  // bytes asked for of each row
     };
 
     // Each cache line of the row's asked bytes once.
     [[gnu::always_inline]] void Ask() {
         for (int32_t p = 0; p < count_; ++p) {
             Plane& plane = planes_[p];
-            const uintptr_t start = reinterpret_cast<uintptr_t>(plane.next);
-            const uintptr_t end = start + plane.last;
-            for (uintptr_t line = start & ~uintptr_t{63}; line <= end; line += 64)
-                __builtin_prefetch(reinterpret_cast<const void*>(line));
+            PrefetchLines(plane.next, plane.asked);
             plane.next += plane.stride;
         }
         ++asked_;
