@@ -26,7 +26,6 @@ struct Sleeper {
 // host composes a frame, the worker presents it). Only the manual clock
 // watches; real-time sleeps block at once.
 constexpr std::chrono::milliseconds kWatchBeforeBlocking{1};
-constexpr int32_t kPausesPerYield = 64;
 
 struct ManualClock {
     std::mutex mutex;

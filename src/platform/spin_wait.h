@@ -13,8 +13,11 @@ namespace qor::platform {
 // thread it waits for on the same processor gets to run; a waiter that knows
 // it shares the processor with that thread passes 0, as pausing there only
 // delays it.
+constexpr int32_t kPausesPerYield = 64;
+
 template <class Done>
-bool SpinUntil(Done done, std::chrono::steady_clock::time_point until, int32_t pausesPerYield = 64) {
+bool SpinUntil(Done done, std::chrono::steady_clock::time_point until,
+               int32_t pausesPerYield = kPausesPerYield) {
     for (;;) {
         if (done()) return true;
         for (int32_t i = 0; i < pausesPerYield; ++i) {
