@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -19,7 +20,11 @@ using qortest::SetPair;
 
 constexpr Bgr kRed{0, 0, 255};
 constexpr Bgr kBlack{0, 0, 0};
-constexpr int32_t kFrameLimit = 1000;  // far beyond any wait; only ends a hang
+// Far beyond any wait; they only end a hang. The frames alone do not bound
+// it: on a loaded machine the host thread may not run at all while a
+// thousand frames go by, so a hang is also given ample time on the wall.
+constexpr int32_t kFrameLimit = 1000;
+constexpr std::chrono::seconds kHangTime{20};
 
 class WaitBltTest : public qortest::EngineTest {
   protected:
@@ -46,7 +51,7 @@ class WaitBltTest : public qortest::EngineTest {
 
     // Runs `host` on a thread of its own and moves the clock one frame at a
     // time, calling `eachFrame` before each step, until that thread is done.
-    // False when it was still waiting after kFrameLimit frames.
+    // False when it was still waiting after kFrameLimit frames and kHangTime.
     bool RunHostThread(
         const std::function<void()>& host, const std::function<void()>& eachFrame = [] {}) {
         std::atomic<bool> done{false};
@@ -54,7 +59,9 @@ class WaitBltTest : public qortest::EngineTest {
             host();
             done.store(true);
         });
-        for (int32_t frame = 0; frame < kFrameLimit && !done.load(); ++frame) {
+        const auto giveUp = std::chrono::steady_clock::now() + kHangTime;
+        for (int32_t frame = 0; !done.load(); ++frame) {
+            if (frame >= kFrameLimit && std::chrono::steady_clock::now() >= giveUp) break;
             eachFrame();
             RunFrames(1);
         }
