@@ -4,7 +4,7 @@
 // each row is too short for the processor to learn where the next one lies,
 // so the copy waits on memory at every row. A block-copied child is copied
 // straight from the cover's bands instead, a whole row of the area at a time,
-// each span's rows asked for a few rows ahead.
+// each span's source rows asked for a few rows ahead.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -87,8 +87,9 @@ void PlanCopies(const RegionCover& cover, const Rect& fit, int64_t dx, int32_t b
 constexpr int32_t kRowsAhead = 4;
 
 // Copies the rows of every band, one row of the area at a time, the spans
-// of a row from left to right, having asked for the spans of the row
-// kRowsAhead further down.
+// of a row from left to right, having asked for the child's spans of the row
+// kRowsAhead further down (asking for the parent's as well costs more than
+// it saves).
 void CopyRows(const CoverCopy& plan) {
     auto asked = plan.bands.begin();  // the band of the row asked for
     for (const BandCopies& band : plan.bands) {
@@ -97,12 +98,9 @@ void CopyRows(const CoverCopy& plan) {
             const int32_t ahead = y + kRowsAhead;
             while (asked != plan.bands.end() && asked->bottom <= ahead) ++asked;
             if (asked != plan.bands.end() && asked->top <= ahead) {
-                const uint8_t* const to = plan.to + ahead * plan.toStride;
                 const uint8_t* const from = plan.from + (ahead + plan.dy) * plan.fromStride;
-                for (uint32_t i = asked->first; i < asked->first + asked->count; ++i) {
-                    PrefetchLines<0>(from + plan.copies[i].from, plan.copies[i].bytes);
-                    PrefetchLines<1>(to + plan.copies[i].to, plan.copies[i].bytes);
-                }
+                for (uint32_t i = asked->first; i < asked->first + asked->count; ++i)
+                    PrefetchLines(from + plan.copies[i].from, plan.copies[i].bytes);
             }
             uint8_t* const to = plan.to + y * plan.toStride;
             const uint8_t* const from = plan.from + (y + plan.dy) * plan.fromStride;
