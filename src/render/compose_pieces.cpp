@@ -51,7 +51,7 @@ struct BandCopies {
 };
 
 struct CoverCopy {
-    uint8_t* to;  // the parent's plane
+    uint8_t* to;          // the parent's plane
     const uint8_t* from;  // the child's pixels
     ptrdiff_t toStride;
     ptrdiff_t fromStride;
@@ -63,7 +63,8 @@ struct CoverCopy {
 // The copies of every span of the cover within `fit`, the part of the area
 // inside both planes; the child's pixels lie `dx` columns right of the
 // parent's.
-void PlanCopies(const RegionCover& cover, const Rect& fit, int64_t dx, int32_t bytesPerPixel, CoverCopy& plan) {
+void PlanCopies(const RegionCover& cover, const Rect& fit, int64_t dx, int32_t bytesPerPixel,
+                CoverCopy& plan) {
     const CoverBand* const last = cover.bands.data() + cover.bands.size();
     for (const CoverBand* band = CoverFirstBandAfter(cover, fit.top); band != last && band->top < fit.bottom;
          ++band) {
@@ -79,17 +80,18 @@ void PlanCopies(const RegionCover& cover, const Rect& fit, int64_t dx, int32_t b
         }
         const auto count = static_cast<uint32_t>(plan.copies.size()) - first;
         if (count > 0)
-            plan.bands.push_back({std::max(band->top, fit.top), std::min(band->bottom, fit.bottom), first, count});
+            plan.bands.push_back(
+                {std::max(band->top, fit.top), std::min(band->bottom, fit.bottom), first, count});
     }
 }
 
-// How many rows ahead of the copy each span's rows are asked for.
+// How many rows ahead of the copy the child's rows are asked for.
 constexpr int32_t kRowsAhead = 4;
 
 // Copies the rows of every band, one row of the area at a time, the spans
-// of a row from left to right, having asked for the child's spans of the row
-// kRowsAhead further down (asking for the parent's as well costs more than
-// it saves).
+// of a row from left to right, having asked for the child's row kRowsAhead
+// further down, from its first span to its last (asking for the parent's as
+// well costs more than it saves).
 void CopyRows(const CoverCopy& plan) {
     auto asked = plan.bands.begin();  // the band of the row asked for
     for (const BandCopies& band : plan.bands) {
@@ -99,8 +101,9 @@ void CopyRows(const CoverCopy& plan) {
             while (asked != plan.bands.end() && asked->bottom <= ahead) ++asked;
             if (asked != plan.bands.end() && asked->top <= ahead) {
                 const uint8_t* const from = plan.from + (ahead + plan.dy) * plan.fromStride;
-                for (uint32_t i = asked->first; i < asked->first + asked->count; ++i)
-                    PrefetchLines(from + plan.copies[i].from, plan.copies[i].bytes);
+                const SpanCopy& first = plan.copies[asked->first];
+                const SpanCopy& last = plan.copies[asked->first + asked->count - 1];
+                PrefetchLines(from + first.from, static_cast<size_t>(last.from - first.from) + last.bytes);
             }
             uint8_t* const to = plan.to + y * plan.toStride;
             const uint8_t* const from = plan.from + (y + plan.dy) * plan.fromStride;
