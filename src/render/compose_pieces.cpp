@@ -89,9 +89,10 @@ void PlanCopies(const RegionCover& cover, const Rect& fit, int64_t dx, int32_t b
 constexpr int32_t kRowsAhead = 4;
 
 // Copies the rows of every band, one row of the area at a time, the spans
-// of a row from left to right, having asked for the child's row kRowsAhead
-// further down, from its first span to its last (asking for the parent's as
-// well costs more than it saves).
+// of a row from left to right. A row cut into spans is asked for kRowsAhead
+// rows before it is copied, the child's row from its first span to its last
+// (asking for the parent's as well costs more than it saves); a row in one
+// piece is streamed by the processor itself.
 void CopyRows(const CoverCopy& plan) {
     auto asked = plan.bands.begin();  // the band of the row asked for
     for (const BandCopies& band : plan.bands) {
@@ -99,7 +100,7 @@ void CopyRows(const CoverCopy& plan) {
             // Inline: a call that only prefetches is dropped as doing nothing.
             const int32_t ahead = y + kRowsAhead;
             while (asked != plan.bands.end() && asked->bottom <= ahead) ++asked;
-            if (asked != plan.bands.end() && asked->top <= ahead) {
+            if (asked != plan.bands.end() && asked->top <= ahead && asked->count > 1) {
                 const uint8_t* const from = plan.from + (ahead + plan.dy) * plan.fromStride;
                 const SpanCopy& first = plan.copies[asked->first];
                 const SpanCopy& last = plan.copies[asked->first + asked->count - 1];
