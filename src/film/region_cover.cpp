@@ -92,7 +92,9 @@ void IndexBlocks(RegionCover& cover) {
     }
 }
 
-const CoverBand* FirstBandAfter(const RegionCover& cover, int32_t y) {
+}  // namespace
+
+const CoverBand* CoverFirstBandAfter(const RegionCover& cover, int32_t y) {
     const CoverBand* bands = cover.bands.data();
     if (cover.bands.empty() || y < cover.bands.front().top) return bands;
     if (y >= cover.bands.back().bottom) return bands + cover.bands.size();
@@ -102,17 +104,19 @@ const CoverBand* FirstBandAfter(const RegionCover& cover, int32_t y) {
                             [](const CoverBand& b) { return b.bottom; });
 }
 
-const CoverSpan* FirstSpanAfter(const RegionCover& cover, const CoverBand& band, int32_t x) {
+const CoverSpan* CoverFirstSpanAfter(const RegionCover& cover, const CoverBand& band, int32_t x) {
     return FirstEndingAfter(cover.spans.data() + band.first, static_cast<size_t>(band.count), x,
                             [](const CoverSpan& s) { return s.right; });
 }
+
+namespace {
 
 // Whether the union holds every pixel of the (non-empty) area.
 bool Holds(const RegionCover& cover, const CoverBand* band, const Rect& area) {
     const CoverBand* last = cover.bands.data() + cover.bands.size();
     for (int32_t y = area.top; band != last && band->top <= y; ++band) {
         const CoverSpan* end = cover.spans.data() + band->first + band->count;
-        const CoverSpan* span = FirstSpanAfter(cover, *band, area.left);
+        const CoverSpan* span = CoverFirstSpanAfter(cover, *band, area.left);
         if (span == end || span->left > area.left || span->right < area.right) return false;
         y = band->bottom;
         if (y >= area.bottom) return true;
@@ -290,7 +294,7 @@ void CoverPieces(const RegionCover& cover, const Rect& area, std::vector<Rect>& 
         out.push_back(area);
         return;
     }
-    const CoverBand* band = FirstBandAfter(cover, area.top);
+    const CoverBand* band = CoverFirstBandAfter(cover, area.top);
     const CoverBand* last = cover.bands.data() + cover.bands.size();
     if (Holds(cover, band, area)) {
         out.push_back(area);
@@ -308,7 +312,7 @@ void CoverPieces(const RegionCover& cover, const Rect& area, std::vector<Rect>& 
         current.clear();
         size_t a = 0;
         const CoverSpan* end = cover.spans.data() + band->first + band->count;
-        const CoverSpan* span = FirstSpanAfter(cover, *band, area.left);
+        const CoverSpan* span = CoverFirstSpanAfter(cover, *band, area.left);
         for (; span != end && span->left < area.right; ++span) {
             const int32_t left = std::max(span->left, area.left);
             const int32_t right = std::min(span->right, area.right);

@@ -75,6 +75,11 @@ int64_t CoverArea(const RegionCover& cover);
 // The bounding box of the union; empty when the union is.
 Rect CoverBounds(const RegionCover& cover);
 
+// The first band that ends below row y, or the end of the bands.
+const CoverBand* CoverFirstBandAfter(const RegionCover& cover, int32_t y);
+// The first span of the band that ends right of column x, or the band's end.
+const CoverSpan* CoverFirstSpanAfter(const RegionCover& cover, const CoverBand& band, int32_t x);
+
 // Appends to `out` the union inside `area` as disjoint pieces that together
 // are exactly that part: the spans of each band clipped to the area, each
 // stacked onto the piece right above it when that has the same columns, so

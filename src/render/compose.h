@@ -38,9 +38,10 @@ void PrepareCompose(Film* parent, Film* child);
 // opacity, pixel format and blend mode.
 void ChooseCompose(Film* child);
 
-// Composes the bound child into each of `pieces` (disjoint), with the bytes
-// one call of its routine per piece gives.
-void ComposePieces(const Film& child, std::span<const Rect> pieces);
+// Composes the child into the part of `area` that `dirty` holds, after its
+// composeBeginFunc when anything is to be composed, with the bytes one call
+// of its routine per piece of CoverPieces gives.
+void ComposeCoverPart(Film* parent, Film* child, const RegionCover& dirty, const Rect& area);
 
 // Compose routines, stored in composeRectFunc. Every one composes only the
 // part of the context's clip that lies inside all the planes it touches.

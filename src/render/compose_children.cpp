@@ -21,19 +21,13 @@ namespace {
 
 int64_t Area(const Rect& r) { return (int64_t{r.right} - r.left) * (int64_t{r.bottom} - r.top); }
 
-// The child put down into the part of `within` it covers, through the
-// pieces of the dirty cover there: they are disjoint and the compose
-// routines work pixel by pixel, so the bytes are those of any other cut of
-// the same pixels, and a part that is dirty whole takes one call.
+// The child put down into the dirty part of `within` it covers: the compose
+// routines work pixel by pixel, so the bytes are those of any cut of the
+// same pixels, and a part that is dirty whole takes one call.
 void ComposeChildWithin(Film* film, Film* child, const RegionCover& dirty, const Rect& within) {
     Rect area = child->updateRect;
     if (RectIntersect(area, within) != 0) return;
-    thread_local std::vector<Rect> pieces;
-    pieces.clear();
-    CoverPieces(dirty, area, pieces);
-    if (pieces.empty()) return;
-    if (child->composeBeginFunc) child->composeBeginFunc(film, child);
-    ComposePieces(*child, pieces);
+    ComposeCoverPart(film, child, dirty, area);
 }
 
 struct Step {

@@ -1,5 +1,6 @@
-// A child composed into many pieces at once gives the bytes of one call of
-// its routine per piece, wherever the pieces leave the planes.
+// A child composed into the part of an area a dirty cover holds gives the
+// bytes of one call of its routine per piece, wherever the pieces and the
+// area leave the planes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "film/film.h"
 #include "film/film_tree.h"
 #include "film/invalidation.h"
+#include "film/region_cover.h"
 #include "render/compose.h"
 #include "render/compose_context.h"
 #include "render/pixel_buffer.h"
@@ -70,7 +72,25 @@ Scene MakeScene(uint32_t parentType, Rect childRect, int32_t originX, int32_t or
     return s;
 }
 
-TEST(ComposePieces, OpaqueCopyOfManyPiecesMatchesOneCallPerPiece) {
+// One OpaqueCopy per piece within `area`.
+void CopyPieceByPiece(Scene& s, const std::vector<Rect>& pieces, const Rect& area) {
+    qor::PrepareCompose(s.parent.get(), s.child.get());
+    for (Rect piece : pieces) {
+        if (qor::RectIntersect(piece, area) != 0) continue;
+        qor::Composition().clip = piece;
+        s.child->composeRectFunc();
+    }
+    qor::ResetCompose();
+}
+
+void ComposeCoverPart(Scene& s, const std::vector<Rect>& pieces, const Rect& area) {
+    qor::RegionCover cover;
+    qor::CoverBuild(cover, pieces.data(), static_cast<int32_t>(pieces.size()));
+    qor::ComposeCoverPart(s.parent.get(), s.child.get(), cover, area);
+    qor::ResetCompose();
+}
+
+TEST(ComposeCoverPart, OpaqueCopyOfManyPiecesMatchesOneCallPerPiece) {
     struct Case {
         const char* what;
         uint32_t parentType;
@@ -83,23 +103,19 @@ TEST(ComposePieces, OpaqueCopyOfManyPiecesMatchesOneCallPerPiece) {
         {"display, source origin", FILMTYPE_WORD_DISPLAY, {2, 1, 32, 23}, 5, -3},
         {"transparent group", FILMTYPE_WORD_TRANSPARENT_GROUP, {12, 9, 42, 31}, -2, 4},
     };
+    const Rect areas[] = {{-5, -4, 46, 35}, {3, 2, 29, 21}, {-9, 7, 14, 40}};
     std::mt19937 random(7);
     for (const Case& c : cases) {
         for (int trial = 0; trial < 20; ++trial) {
+            const Rect area = areas[trial % std::size(areas)];
             SCOPED_TRACE(testing::Message() << c.what << ", trial " << trial);
             const std::vector<Rect> pieces = RandomPieces(random, {-5, -4, 46, 35});
             Scene byPiece = MakeScene(c.parentType, c.childRect, c.originX, c.originY);
             Scene together = MakeScene(c.parentType, c.childRect, c.originX, c.originY);
             ASSERT_EQ(byPiece.child->composeRectFunc, qor::OpaqueCopy);
 
-            qor::PrepareCompose(byPiece.parent.get(), byPiece.child.get());
-            for (const Rect& piece : pieces) {
-                qor::Composition().clip = piece;
-                qor::OpaqueCopy();
-            }
-            qor::PrepareCompose(together.parent.get(), together.child.get());
-            qor::ComposePieces(*together.child, pieces);
-            qor::ResetCompose();
+            CopyPieceByPiece(byPiece, pieces, area);
+            ComposeCoverPart(together, pieces, area);
 
             EXPECT_EQ(Bytes(together.parent->image.pixels), Bytes(byPiece.parent->image.pixels));
             EXPECT_EQ(Bytes(together.parent->image.alpha), Bytes(byPiece.parent->image.alpha));
@@ -109,25 +125,21 @@ TEST(ComposePieces, OpaqueCopyOfManyPiecesMatchesOneCallPerPiece) {
 
 // A child whose pixels are the parent's own memory is copied piece by piece,
 // as the plain path would, overlap and all.
-TEST(ComposePieces, OpaqueCopyFromTheParentsOwnPixels) {
+TEST(ComposeCoverPart, OpaqueCopyFromTheParentsOwnPixels) {
     std::mt19937 random(11);
     const std::vector<Rect> pieces = RandomPieces(random, {0, 0, 40, 30});
+    const Rect area{0, 0, 40, 30};
     std::vector<uint8_t> results[2];
     for (int together = 0; together < 2; ++together) {
         Scene s = MakeScene(FILMTYPE_WORD_DISPLAY, {3, 2, 33, 24}, 0, 0);
         PixelBuffer& pixels = s.child->image.pixels;
         const PixelBuffer own = pixels;
         pixels = s.parent->image.pixels;
-        qor::PrepareCompose(s.parent.get(), s.child.get());
         if (together) {
-            qor::ComposePieces(*s.child, pieces);
+            ComposeCoverPart(s, pieces, area);
         } else {
-            for (const Rect& piece : pieces) {
-                qor::Composition().clip = piece;
-                qor::OpaqueCopy();
-            }
+            CopyPieceByPiece(s, pieces, area);
         }
-        qor::ResetCompose();
         results[together] = Bytes(s.parent->image.pixels);
         pixels = own;
     }
