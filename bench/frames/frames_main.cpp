@@ -77,8 +77,8 @@ std::vector<int32_t> ThreadCounts() {
     return counts;
 }
 
-void Add(const char* series, const Size& size, SceneShape shape, Change change, const std::vector<int32_t>& threads,
-         bool pixman) {
+void Add(const char* series, const Size& size, SceneShape shape, Change change,
+         const std::vector<int32_t>& threads, bool pixman) {
     for (int32_t t : threads) {
         const std::string name = Name(series, size, shape.sprites, change, QorEngine(t));
         Timed(benchmark::RegisterBenchmark(name.c_str(), RunQor, shape, change, t, true));
@@ -96,8 +96,12 @@ SceneShape SceneOf(const Size& size, int32_t sprites) {
 void RegisterAll() {
     const std::vector<int32_t> oneAndAll{1, AllCores()};
     for (const Size& size : kSizes) {
-        for (int32_t sprites : {10, 50})
+        for (int32_t sprites : {10, 50}) {
             Add("frames", size, SceneOf(size, sprites), Change::kWhole, oneAndAll, true);
+            const std::string name = Name("frames", size, sprites, Change::kWhole, kComposeOnly);
+            Timed(benchmark::RegisterBenchmark(name.c_str(), RunQor, SceneOf(size, sprites), Change::kWhole,
+                                               1, false));
+        }
         for (Change c : {Change::kOneSprite, Change::kGlyph})
             Add("frames", size, SceneOf(size, 50), c, oneAndAll, true);
     }
@@ -142,7 +146,8 @@ void PrintTables(const qorbench::MedianCollector& r, const std::string& machine)
                                 size.height / 4)
                    .c_str());
         auto rows = [&](int32_t sprites, Change c, const char* what) {
-            for (const std::string& engine : {QorEngine(1), all, std::string("pixman")})
+            for (const std::string& engine :
+                 {QorEngine(1), all, std::string("pixman"), std::string(kComposeOnly)})
                 Row(r, qorbench::Format("%s, %s", what, engine.c_str()),
                     Name("frames", size, sprites, c, engine), runs);
         };
