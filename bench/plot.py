@@ -74,19 +74,27 @@ def plot_blend(compare, docs):
 
 def plot_frames(frames, docs):
     sizes = ["720p", "1080p", "4K"]
+    # The engines of the whole frames: QOR by thread count, the pixman host, then QOR's composition
+    # without the presentation.
     engines = sorted({n.split("/")[-1] for n in frames if n.startswith("frames/")},
-                     key=lambda e: (e == "pixman", int(e.split("-")[1]) if e.startswith("qor-") else 0))
+                     key=lambda e: (e.endswith("-compose"), e == "pixman",
+                                    int(e.split("-")[1]) if e.startswith("qor-") else 0))
     fig, axes = plt.subplots(1, 2, figsize=(10, 4.2))
     for ax, sprites in zip(axes, [10, 50]):
         width = 0.8 / len(engines)
         for k, engine in enumerate(engines):
-            label = "pixman host" if engine == "pixman" else f"QOR, {engine.split('-')[1]} thread(s)"
+            if engine == "pixman":
+                label = "pixman host"
+            elif engine.endswith("-compose"):
+                label = "QOR, composition only (1 thread)"
+            else:
+                label = f"QOR, {engine.split('-')[1]} thread(s)"
             values = [median_ms(frames, f"frames/{s}/{sprites}/whole/{engine}") or 0 for s in sizes]
             ax.bar([i + k * width for i in range(len(sizes))], values, width, label=label)
         ax.set_xticks([i + width * (len(engines) - 1) / 2 for i in range(len(sizes))], sizes)
         ax.set_yscale("log")
         ax.set_ylabel("ms per frame (wall)")
-        ax.set_title(f"Whole frame, {sprites} sprites, compose + present")
+        ax.set_title(f"Whole frame, {sprites} sprites, end to end and composition alone")
         ax.legend(fontsize=8)
     save(fig, docs / "perf-frames.png")
 
