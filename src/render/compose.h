@@ -13,7 +13,6 @@
 // (ComposeChildren), each pixel by one of them, so the bytes are those of one
 // thread; composition runs only inside a drain.
 #include <cstdint>
-#include <span>
 
 #include "film/rect.h"
 
