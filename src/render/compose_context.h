@@ -52,15 +52,13 @@ inline int64_t PlaneHeight(const PixelBuffer& plane) {
 // nothing is left.
 bool FitPlane(Rect& area, const PixelBuffer* plane, int64_t dx, int64_t dy);
 
-// The copy OpaqueCopy makes of `clip`, before clipping to the planes: from
-// (srcX, srcY) of the child's own pixels to (dstX, dstY) of the parent's.
-struct OpaqueCopyArea {
-    int32_t dstX, dstY;
-    int32_t srcX, srcY;
-    int32_t width, height;
+// Where the block copy of a child reads: the parent's pixel (x, y) comes
+// from the child's own pixel (x + dx, y + dy), whatever sourcePixels names;
+// the parent's origin is not added.
+struct PixelOffset {
+    int64_t dx, dy;
 };
-// False when the placement does not fit 32-bit values (nothing is copied).
-bool PlaceOpaqueCopy(const Film& child, const Rect& clip, OpaqueCopyArea& area);
+PixelOffset OpaqueCopyOffset(const Film& child);
 
 // A row of at least `width` alpha bytes of 255, standing in for a source
 // that has no alpha plane; null when that much memory cannot be had. Each

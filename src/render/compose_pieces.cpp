@@ -116,10 +116,7 @@ void CopyRows(const CoverCopy& plan) {
 
 // The opaque copy of the cover's part of `area`, band by band.
 void CopyCoverPart(Film* parent, Film* child, const RegionCover& dirty, const Rect& area) {
-    // The parent's pixel (x, y) comes from the child's (x + dx, y + dy), as
-    // OpaqueCopy places it.
-    const int64_t dx = int64_t{child->image.originX} - child->rect.left;
-    const int64_t dy = int64_t{child->image.originY} - child->rect.top;
+    const auto [dx, dy] = OpaqueCopyOffset(*child);
     PixelBuffer& dst = parent->image.pixels;
     const PixelBuffer& src = child->image.pixels;
     thread_local CoverCopy plan;

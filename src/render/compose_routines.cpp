@@ -80,21 +80,8 @@ bool FitsInt32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
 
 }  // namespace
 
-bool PlaceOpaqueCopy(const Film& child, const Rect& clip, OpaqueCopyArea& area) {
-    // Placed at the clip rectangle itself (the parent's origin is not added),
-    // from the child's own pixels, whatever sourcePixels names.
-    const int64_t srcX = int64_t{clip.left} - child.rect.left + child.image.originX;
-    const int64_t srcY = int64_t{clip.top} - child.rect.top + child.image.originY;
-    const int64_t width = int64_t{clip.right} - clip.left;
-    const int64_t height = int64_t{clip.bottom} - clip.top;
-    if (!FitsInt32(srcX) || !FitsInt32(srcY) || !FitsInt32(width) || !FitsInt32(height)) return false;
-    area = {clip.left,
-            clip.top,
-            static_cast<int32_t>(srcX),
-            static_cast<int32_t>(srcY),
-            static_cast<int32_t>(width),
-            static_cast<int32_t>(height)};
-    return true;
+PixelOffset OpaqueCopyOffset(const Film& child) {
+    return {int64_t{child.image.originX} - child.rect.left, int64_t{child.image.originY} - child.rect.top};
 }
 
 void ChooseCompose(Film* child) {
@@ -220,11 +207,17 @@ void OpaqueCopy() {
     if (!Bound(c) || c.child->opacity == 0) return;
     Film& parent = *c.parent;
     Film& child = *c.child;
-    // Blit clips against both planes.
-    OpaqueCopyArea area;
-    if (PlaceOpaqueCopy(child, c.clip, area))
-        Blit(parent.image.pixels, area.dstX, area.dstY, area.width, area.height, child.image.pixels,
-             area.srcX, area.srcY);
+    const Rect& clip = c.clip;
+    // Placed at the clip rectangle itself; Blit clips against both planes.
+    const PixelOffset from = OpaqueCopyOffset(child);
+    const int64_t srcX = clip.left + from.dx;
+    const int64_t srcY = clip.top + from.dy;
+    const int64_t width = int64_t{clip.right} - clip.left;
+    const int64_t height = int64_t{clip.bottom} - clip.top;
+    if (FitsInt32(srcX) && FitsInt32(srcY) && FitsInt32(width) && FitsInt32(height))
+        Blit(parent.image.pixels, clip.left, clip.top, static_cast<int32_t>(width),
+             static_cast<int32_t>(height), child.image.pixels, static_cast<int32_t>(srcX),
+             static_cast<int32_t>(srcY));
     if (parent.type & FILMTYPE_TRANSPARENT) FillRectByte(parent.image.alpha, c.clip, 255);
 }
 
