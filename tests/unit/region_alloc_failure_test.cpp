@@ -55,6 +55,16 @@ std::vector<Box> Scene() {
     return added;
 }
 
+// Adds the scene's fragments to the region; the plain pass's list of them.
+std::vector<Box> AddScene(Region& region) {
+    std::vector<Box> reference;
+    for (const Box& b : Scene()) {
+        qor::RegionAdd(region.list, R(b), kOwner);
+        reference = ReferenceAdd(reference, R(b), kOwner);
+    }
+    return reference;
+}
+
 // Failing the first, second, ... allocation of insertions that split many
 // rectangles into pieces over fresh cells, until one needs no more.
 TEST(RegionAllocFailureTest, AFailedInsertionChangesNothing) {
@@ -62,11 +72,7 @@ TEST(RegionAllocFailureTest, AFailedInsertionChangesNothing) {
     for (const Rect& add : additions) {
         for (long failAt = 0;; ++failAt) {
             Region region;
-            std::vector<Box> reference;
-            for (const Box& b : Scene()) {
-                qor::RegionAdd(region.list, R(b), kOwner);
-                reference = ReferenceAdd(reference, R(b), kOwner);
-            }
+            const std::vector<Box> reference = AddScene(region);
             const std::vector<Box> before = Contents(region.list);
             ASSERT_EQ(before, reference);
 
@@ -97,11 +103,7 @@ TEST(RegionAllocFailureTest, AFailureWhileReadingLosesOnlyThatRectangle) {
         {20, 10, 400, 300}, {0, 200, 700, 230}, {333, 0, 351, 500}, {100, 90, 500, 120}};
     for (long failAt = 0;; ++failAt) {
         Region region;
-        std::vector<Box> before;
-        for (const Box& b : Scene()) {
-            qor::RegionAdd(region.list, R(b), kOwner);
-            before = ReferenceAdd(before, R(b), kOwner);
-        }
+        const std::vector<Box> before = AddScene(region);
         ASSERT_EQ(Contents(region.list), before);
         for (const Rect& add : additions) qor::RegionAdd(region.list, add, kOwner);
 
